@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/field_row_sampling.h"
 #include "engine/field_row_sums.h"
 #include "engine/parallel_bands.h"
 #include "engine/warp_failure.h"
@@ -137,10 +138,11 @@ void FieldWarpImage(const uint8_t* image, uint8_t* output, const WarpLine* fromL
         pairs[n] = {line, std::pow(line.length, WeightLengthPower), from};
     }
 
-    const bool fast =
-        CurrentWarpKernel() == WarpKernel::Fast && FitsFieldKernel(pairs.data(), lineCount, width, height);
+    // The sampling needs nothing of the lines; the sums need lines the kernel can take.
+    const bool fastSampling = CurrentWarpKernel() == WarpKernel::Fast;
+    const bool fastSums = fastSampling && FitsFieldKernel(pairs.data(), lineCount, width, height);
     std::vector<FieldPairTerms> terms;
-    if (fast) {
+    if (fastSums) {
         terms.reserve(static_cast<size_t>(lineCount));
         for (int32_t n = 0; n < lineCount; ++n) terms.push_back(MakeFieldPairTerms(pairs[n]));
     }
@@ -152,18 +154,17 @@ void FieldWarpImage(const uint8_t* image, uint8_t* output, const WarpLine* fromL
         double* sumY = sumX + width;
         double* sumWeight = sumY + width;
         for (int32_t y = firstRow; y < endRow; ++y) {
-            if (fast) {
+            if (fastSums) {
                 AccumulateFieldRow(terms.data(), lineCount, y, width, sumX, sumY, sumWeight);
             } else {
                 AccumulateFieldRowReference(pairs.data(), lineCount, y, width, sumX, sumY, sumWeight);
             }
-            uint8_t* outputPixel = output + static_cast<ptrdiff_t>(y) * rowStride;
-            for (int32_t x = 0; x < width; ++x, outputPixel += 3) {
-                // The pixel's own position plus the mean displacement: lines that
-                // stay where they are give the image back unchanged.
-                const double X = x + CheckedDivide(sumX[x], sumWeight[x]);
-                const double Y = y + CheckedDivide(sumY[x], sumWeight[x]);
-                SampleBilinear(image, outputPixel, X, Y, width, height, rowStride);
+            uint8_t* outputRow = output + static_cast<ptrdiff_t>(y) * rowStride;
+            if (fastSampling) {
+                SampleFieldRow(image, width, height, rowStride, y, sumX, sumY, sumWeight, outputRow);
+            } else {
+                SampleFieldPixelsReference(image, width, height, rowStride, y, 0, width, sumX, sumY,
+                                           sumWeight, outputRow);
             }
         }
     });

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/field_row_sampling.h"
 #include "engine/field_row_sums.h"
 #include "engine/field_warp.h"
 #include "engine/mesh_warp.h"
@@ -203,6 +204,71 @@ TEST_P(FastKernelTest, FieldRowSumsAreTheReferenceBits) {
         ASSERT_EQ(std::memcmp(fast.data(), reference.data(), reference.size() * sizeof(double)), 0)
             << "round " << round;
     }
+}
+
+// The sampling of a row from its sums, bit for bit, at positions of every
+// kind: inside, on exact halves where the rounding ties, on the last column
+// and the top row, where reads reach the image's last bytes, and beyond
+// every edge; and a weight of zero, which fails.
+TEST_P(FastKernelTest, FieldRowSamplingGivesTheReferenceBits) {
+    const int32_t widths[] = {1, 7, 8, 9, 16, 17, 45};
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int32_t failures = 0;
+    for (int32_t round = 0; round < 300; ++round) {
+        const int32_t width = widths[round % std::size(widths)];
+        const int32_t height = Uniform(1, 5);
+        const Bitmap image = RandomBitmap(width, height);
+        const int32_t y = Uniform(0, height - 1);
+        const auto position = [&](int32_t side) {
+            switch (Uniform(0, 5)) {
+            case 0:
+                return static_cast<double>(side - 1);
+            case 1:
+                return Uniform(0, side - 1) + 0.5;
+            case 2:
+                return static_cast<double>(Uniform(0, side - 1));
+            case 3:  // beyond an edge
+                return Uniform(0, 1) == 0 ? -1.0 - 3 * unit(random) : side + 3 * unit(random);
+            default:
+                return unit(random) * side - 0.5;
+            }
+        };
+        std::vector<double> sumX(static_cast<size_t>(width));
+        std::vector<double> sumY(sumX.size());
+        std::vector<double> sumWeight(sumX.size());
+        for (int32_t x = 0; x < width; ++x) {
+            const double weights[] = {1.0, 0.37, 3e5, 1e-7 + unit(random)};
+            sumWeight[x] = Uniform(0, 400) == 0 ? 0.0 : weights[Uniform(0, 3)];
+            sumX[x] = (position(width) - x) * sumWeight[x];
+            sumY[x] = (position(height) - y) * sumWeight[x];
+        }
+        const Bitmap initialOutput = RandomBitmap(width, height);
+        const auto sample = [&](bool fast) -> std::optional<Bitmap> {
+            Bitmap output = initialOutput;
+            uint8_t* row = output.LastRow() + static_cast<ptrdiff_t>(y) * output.RowStride();
+            try {
+                if (fast) {
+                    SampleFieldRow(image.LastRow(), width, height, image.RowStride(), y, sumX.data(),
+                                   sumY.data(), sumWeight.data(), row);
+                } else {
+                    SampleFieldPixelsReference(image.LastRow(), width, height, image.RowStride(), y, 0, width,
+                                               sumX.data(), sumY.data(), sumWeight.data(), row);
+                }
+            } catch (const WarpFailure&) {
+                return std::nullopt;
+            }
+            return output;
+        };
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::optional<Bitmap> reference = sample(false);
+        const std::optional<Bitmap> fast = sample(true);
+        ASSERT_EQ(fast.has_value(), reference.has_value());
+        if (reference) {
+            EXPECT_TRUE(*fast == *reference);
+        }
+        failures += reference ? 0 : 1;
+    }
+    EXPECT_GT(failures, 0);
 }
 
 // The kernel's preconditions: the coordinate bound keeps its integers exact,
