@@ -15,8 +15,7 @@ namespace kavrell {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Channel Channel of the pixel whose three bytes start Byte bytes into the
-// eight that a lane read, as a double.
+// Byte number Byte of the eight that each lane read, as a double.
 template <int Byte, class D, class VI>
 HWY_INLINE hn::Vec<D> ChannelOf(D d, VI bytes) {
     const hn::RebindToSigned<D> di;
