@@ -154,15 +154,9 @@ bool InterpolateCatmullRom(const double* knots, const double* values, int32_t kn
     double end = increasing ? first - 1.0 : first + 1.0;
     CubicPiece piece{};
     int32_t firstAtOrAbove = 0;
-    double previous = first;
     auto opens = [&](double p) { return increasing ? p > end : p < end; };
-    auto advance = [&](double p) {
-        if (p < previous) firstAtOrAbove = 0;  // positions went back: search from the start
-        previous = p;
-    };
     for (int32_t i = 0; i < count;) {
         const double p = positions[i];
-        advance(p);
         if (opens(p)) {
             const int32_t j = OpenedInterval(knots, knotCount, p, increasing, firstAtOrAbove);
             const int32_t j1 = std::max(j - 1, 0);
@@ -177,11 +171,16 @@ bool InterpolateCatmullRom(const double* knots, const double* values, int32_t kn
             const double s2 = (values[j2] - values[j]) * d2;
             piece = {begin, values[j], s1, d * (3.0 * s - 2.0 * s1 - s2), d * d * (-2.0 * s + s1 + s2)};
         }
-        // The positions up to the next one that opens an interval share the piece.
-        int32_t runEnd = i + 1;
-        while (runEnd < count && !opens(positions[runEnd])) advance(positions[runEnd++]);
-        evaluate(piece, positions + i, output + i, runEnd - i);
-        i = runEnd;
+        // The positions up to the next one that opens an interval share the
+        // piece. As positions never decrease, those that open none come
+        // first: for increasing knots a later position opens only beyond
+        // end; for decreasing knots every later one lies at or above end, or
+        // below the last knot, where it would open this same last interval.
+        const double* runEnd =
+            std::partition_point(positions + i + 1, positions + count, [&](double q) { return !opens(q); });
+        const int32_t length = static_cast<int32_t>(runEnd - positions) - i;
+        evaluate(piece, positions + i, output + i, length);
+        i += length;
     }
     return true;
 }

@@ -31,8 +31,8 @@ void EvaluateCubicRun(const CubicPiece& piece, const double* positions, double* 
 using CubicRunEvaluator = void (*)(const CubicPiece&, const double*, double*, int32_t);
 
 // Catmull-Rom curve through the same kind of knots (knotCount at least 2),
-// evaluated at increasing positions, each run of positions in one interval
-// by evaluate. Refuses (returns false, output untouched) when the first or
+// evaluated at positions that never decrease, each run of positions in one
+// interval by evaluate. Refuses (returns false, output untouched) when the first or
 // last position lies outside the knots; the caller then falls back to the
 // linear curve.
 bool InterpolateCatmullRom(const double* knots, const double* values, int32_t knotCount,
