@@ -25,13 +25,14 @@ bool HasNodes(const MeshCoords& mesh) {
 
 // The chosen curve through one set of knots: linear, or Catmull-Rom with
 // the linear curve wherever Catmull-Rom refuses; the fast kernel evaluates
-// Catmull-Rom's pieces in SIMD.
+// the pieces of either in SIMD.
 void FitCurve(const double* knots, const double* values, int32_t knotCount, const double* positions,
               double* output, int32_t count, bool linear) {
-    const CubicRunEvaluator evaluate =
-        CurrentWarpKernel() == WarpKernel::Fast ? EvaluateCubicRunSimd : EvaluateCubicRun;
-    if (linear || !InterpolateCatmullRom(knots, values, knotCount, positions, output, count, evaluate)) {
-        InterpolateLinear(knots, values, knotCount, positions, output, count);
+    const bool fast = CurrentWarpKernel() == WarpKernel::Fast;
+    if (linear || !InterpolateCatmullRom(knots, values, knotCount, positions, output, count,
+                                         fast ? EvaluateCubicRunSimd : EvaluateCubicRun)) {
+        InterpolateLinear(knots, values, knotCount, positions, output, count,
+                          fast ? EvaluateLinearRunSimd : EvaluateLinearRun);
     }
 }
 

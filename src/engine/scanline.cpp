@@ -112,28 +112,31 @@ void ResampleChannels(const uint8_t* source, uint8_t* destination, int32_t len, 
 }  // namespace
 
 void InterpolateLinear(const double* knots, const double* values, int32_t knotCount, const double* positions,
-                       double* output, int32_t count) {
-    double leftKnot = knots[0];
-    double leftValue = values[0];
-    double rightKnot = knots[1];
-    double rightValue = values[1];
+                       double* output, int32_t count, LinearRunEvaluator evaluate) {
+    int32_t left = 0;
     int32_t k = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const double p = positions[i];
+    for (int32_t i = 0; i < count;) {
         // The first advance keeps the segment knots[0]..knots[1]; afterwards
         // the segment ends at knots[k]. A position on a knot stays in the
         // segment that ends there.
-        if (p > knots[k] && k + 1 < knotCount) {
-            leftKnot = knots[k];
-            leftValue = values[k];
-            rightKnot = knots[k + 1];
-            rightValue = values[k + 1];
-            ++k;
-        }
-        const double f = CheckedDivide(p - leftKnot, rightKnot - leftKnot);
-        const long double value =
-            leftValue + (static_cast<long double>(rightValue) - leftValue) * static_cast<long double>(f);
-        output[i] = Finite(static_cast<double>(value));
+        if (positions[i] > knots[k] && k + 1 < knotCount) left = k++;
+        // The positions up to the next advance share the segment; as they
+        // never decrease, those that advance none come first.
+        const double* runEnd = k + 1 < knotCount
+                                   ? std::partition_point(positions + i + 1, positions + count,
+                                                          [&](double p) { return p <= knots[k]; })
+                                   : positions + count;
+        const int32_t length = static_cast<int32_t>(runEnd - positions) - i;
+        evaluate({knots[left], knots[left + 1], values[left], values[left + 1]}, positions + i, output + i,
+                 length);
+        i += length;
+    }
+}
+
+void EvaluateLinearRun(const LinearPiece& piece, const double* positions, double* output, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const double f = CheckedDivide(positions[i] - piece.leftKnot, piece.rightKnot - piece.leftKnot);
+        output[i] = Finite(LinearValue(piece.leftValue, piece.rightValue, f));
     }
 }
 

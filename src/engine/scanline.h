@@ -10,13 +10,36 @@ namespace kavrell {
 // A zero divisor (two knots or map entries bounding an evaluated interval
 // coincide, or an output sample has no width) raises WarpFailure.
 
+// One segment of a piecewise-linear curve, from (leftKnot, leftValue) to
+// (rightKnot, rightValue).
+struct LinearPiece {
+    double leftKnot, rightKnot, leftValue, rightValue;
+};
+
+// The segment at positions[0 .. count - 1] into output: the share f =
+// (p - leftKnot) / (rightKnot - leftKnot), then leftValue + (rightValue -
+// leftValue) f in extended precision, rounded to a double. A zero divisor or
+// a result that is not finite raises WarpFailure. The plain version; the
+// fast kernel divides in SIMD, with the same bits (EvaluateLinearRunSimd).
+void EvaluateLinearRun(const LinearPiece& piece, const double* positions, double* output, int32_t count);
+using LinearRunEvaluator = void (*)(const LinearPiece&, const double*, double*, int32_t);
+
+// The value at share f of the way from leftValue to rightValue, in extended
+// precision, as both versions compute it.
+inline double LinearValue(double leftValue, double rightValue, double f) {
+    const long double value =
+        leftValue + (static_cast<long double>(rightValue) - leftValue) * static_cast<long double>(f);
+    return static_cast<double>(value);
+}
+
 // Piecewise-linear curve through (knots[i], values[i]), i < knotCount (at
-// least 2), evaluated at positions[0 .. count - 1] into output. The segment
-// advances by at most one knot per position and never beyond the last knot,
-// so positions outside the knots extrapolate along the nearest segment the
-// scan has reached.
+// least 2), evaluated at positions[0 .. count - 1], which never decrease,
+// into output, each run of positions in one segment by evaluate. The
+// segment advances by at most one knot per position and never beyond the
+// last knot, so positions outside the knots extrapolate along the nearest
+// segment the scan has reached.
 void InterpolateLinear(const double* knots, const double* values, int32_t knotCount, const double* positions,
-                       double* output, int32_t count);
+                       double* output, int32_t count, LinearRunEvaluator evaluate = EvaluateLinearRun);
 
 // One interval of a piecewise cubic curve: ((a3 x + a2) x + a1) x + a0 at
 // x = p - begin.

@@ -11,6 +11,9 @@ namespace kavrell {
 // position.
 void EvaluateCubicRunSimd(const CubicPiece& piece, const double* positions, double* output, int32_t count);
 
+// EvaluateLinearRun with its shares divided in SIMD, the same bits.
+void EvaluateLinearRunSimd(const LinearPiece& piece, const double* positions, double* output, int32_t count);
+
 // The resampler of the fast mesh warp: up to kBatchLines lines of 24-bit
 // pixels, all of one length, resampled together, one SIMD lane per line.
 // Each lane runs ResamplePixelsAlongPositions' walk with the same operations

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/scanline_batch.h"
@@ -301,6 +302,33 @@ void EvaluateCubicRunLanes(const CubicPiece& piece, const double* positions, dou
                      count - i);  // the positions after the last whole vector
 }
 
+// The shares of a run of positions divided in SIMD, the same IEEE
+// quotients; the values then as EvaluateLinearRun forms them.
+void EvaluateLinearRunLanes(const LinearPiece& piece, const double* positions, double* output,
+                            int32_t count) {
+    const hn::ScalableTag<double> d;
+    const int32_t lanes = static_cast<int32_t>(hn::Lanes(d));
+    const double width = piece.rightKnot - piece.leftKnot;
+    if (width == 0.0) throw WarpFailure("division by zero");
+    const auto left = hn::Set(d, piece.leftKnot);
+    const auto divisor = hn::Set(d, width);
+    auto finite = hn::Eq(left, left);
+    int32_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const auto share = hn::Div(hn::Sub(hn::LoadU(d, positions + i), left), divisor);
+        finite = hn::And(finite, hn::IsFinite(share));
+        hn::StoreU(share, d, output + i);
+    }
+    if (!hn::AllTrue(d, finite)) throw WarpFailure("overflow");
+    for (int32_t j = 0; j < i; ++j) {
+        const double value = LinearValue(piece.leftValue, piece.rightValue, output[j]);
+        if (!std::isfinite(value)) throw WarpFailure("overflow");
+        output[j] = value;
+    }
+    EvaluateLinearRun(piece, positions + i, output + i,
+                      count - i);  // the positions after the last whole vector
+}
+
 void ResampleBatchLanes(const uint8_t* samples, const int64_t* firstSample, uint8_t* const* destinations,
                         int32_t lineCount, int32_t len, int32_t step, const WalkTables& tables) {
     const hn::CappedTag<double, kBatchLines> d;
@@ -325,9 +353,14 @@ namespace kavrell {
 
 HWY_EXPORT(ResampleBatchLanes);
 HWY_EXPORT(EvaluateCubicRunLanes);
+HWY_EXPORT(EvaluateLinearRunLanes);
 
 void EvaluateCubicRunSimd(const CubicPiece& piece, const double* positions, double* output, int32_t count) {
     HWY_DYNAMIC_DISPATCH(EvaluateCubicRunLanes)(piece, positions, output, count);
+}
+
+void EvaluateLinearRunSimd(const LinearPiece& piece, const double* positions, double* output, int32_t count) {
+    HWY_DYNAMIC_DISPATCH(EvaluateLinearRunLanes)(piece, positions, output, count);
 }
 
 ResampleBatch::ResampleBatch(int32_t longestLine)
