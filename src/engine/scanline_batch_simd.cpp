@@ -53,8 +53,7 @@ hn::Vec<DI> RunningMax(DI di, hn::Vec<DI> v, hn::Vec<DI> carry) {
 // is the last k in 1 .. len - 1 whose running maximum of map[1 .. k] lies
 // below x, or 0. That running maximum rounded down, plus one and kept within
 // 0 .. len, is the first position F(k) for which k counts; F never
-// decreases, so the last k of each value of F, recorded at position F(k)
-// and carried forward as a running maximum over positions, gives u.
+// decreases, so k is u(x) for x from F(k) up to F(k + 1), and F(len) = len.
 template <class D>
 void LineSegments(D d, int32_t line, int32_t len, const WalkTables& t) {
     const hn::RebindToSigned<D> di;
@@ -64,32 +63,40 @@ void LineSegments(D d, int32_t line, int32_t len, const WalkTables& t) {
     const double* map = t.maps + first;
     int64_t* firstCounted = t.firstCounted;
     const auto lenD = hn::Set(d, static_cast<double>(len));
-    auto carry = hn::Zero(di);
+    // A map that never decreases gives F without the running maximum; one
+    // that does (a fold) takes it.
+    auto increasing = hn::Eq(lenD, lenD);
     for (int32_t k = 1; k < len; k += step) {
-        const auto from =
-            hn::Min(hn::Max(hn::Add(hn::Floor(hn::LoadU(d, map + k)), hn::Set(d, 1.0)), hn::Zero(d)), lenD);
-        const auto running = RunningMax(di, hn::ConvertTo(di, from), carry);
-        hn::StoreU(running, di, firstCounted + k);
-        carry = hn::Set(di, hn::ExtractLane(running, lanes - 1));
+        const auto entry = hn::LoadU(d, map + k);
+        const auto from = hn::Min(hn::Max(hn::Add(hn::Floor(entry), hn::Set(d, 1.0)), hn::Zero(d)), lenD);
+        hn::StoreU(hn::ConvertTo(di, from), di, firstCounted + k);
+        const auto inLine = hn::FirstN(d, static_cast<size_t>(std::max(len - 1 - k, 0)));
+        increasing = hn::And(increasing, hn::Or(hn::Not(inLine), hn::Le(entry, hn::LoadU(d, map + k + 1))));
     }
-    firstCounted[len] = len + 1;  // the last entry ends its run
+    if (!hn::AllTrue(d, increasing)) {
+        auto carry = hn::Zero(di);
+        for (int32_t k = 1; k < len; k += step) {
+            const auto running = RunningMax(di, hn::LoadU(di, firstCounted + k), carry);
+            hn::StoreU(running, di, firstCounted + k);
+            carry = hn::Set(di, hn::ExtractLane(running, lanes - 1));
+        }
+    }
+    firstCounted[len] = len;
 
+    // Each k written over its positions as whole vectors from F(k) on: a
+    // vector reaching past F(k + 1) is overwritten by the next entry's. The
+    // last ones reach up to len + lanes - 1 entries into the room after
+    // the line, which the next line writes before it reads.
     int64_t* segments = t.segments + first;
-    std::fill_n(segments, len + 1, 0);
-    const auto lenI = hn::Set(di, len);
-    for (int32_t k = 1; k < len; k += step) {
-        // Entries that do not end their run, and lanes past the line, record
-        // into slot len, which no position reads.
-        const auto entry = hn::Iota(di, k);
-        const auto from = hn::LoadU(di, firstCounted + k);
-        const auto ends = hn::And(hn::Lt(from, hn::LoadU(di, firstCounted + k + 1)), hn::Lt(entry, lenI));
-        hn::ScatterIndex(entry, di, segments, hn::IfThenElse(ends, from, lenI));
-    }
-    carry = hn::Zero(di);
-    for (int32_t x = 0; x < len; x += step) {
-        const auto u = RunningMax(di, hn::LoadU(di, segments + x), carry);
-        hn::StoreU(u, di, segments + x);
-        carry = hn::Set(di, hn::ExtractLane(u, lanes - 1));
+    std::fill_n(segments, len > 1 ? firstCounted[1] : len, 0);
+    for (int32_t k = 1; k < len; ++k) {
+        const auto entry = hn::Set(di, k);
+        const int64_t end = firstCounted[k + 1];
+        int64_t x = firstCounted[k];
+        do {
+            hn::StoreU(entry, di, segments + x);
+            x += step;
+        } while (x < end);
     }
 }
 
