@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 
@@ -128,6 +129,12 @@ std::string ReadableFormatsText() {
     return text;
 }
 
+bool HasPngSignature(const std::vector<uint8_t>& bytes) {
+    static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= sizeof kSignature &&
+           std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
+}
+
 // An image file read into memory and checked before it is decoded: its
 // size against the limit and its data against what its header promises.
 // Every refusal is a MediaError (BadInput) naming the file and its role.
@@ -152,6 +159,14 @@ public:
         // A photo is read upright, as viewers show it: its EXIF orientation
         // is applied, and the project's coordinates refer to that picture.
         reader_.setAutoTransform(true);
+        // A reader left to find the format asks every image plug-in whether
+        // it reads the file, loading each with its libraries (TIFF, MNG,
+        // ...), before its built-in readers. No plug-in reads PNG, the usual
+        // input: its built-in reader is named at once.
+        if (HasPngSignature(bytes_)) {
+            reader_.setFormat("png");
+            reader_.setAutoDetectImageFormat(false);
+        }
         QByteArray format;
         QSize size;
         {
