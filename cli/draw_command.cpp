@@ -12,6 +12,7 @@
 #include "cli/project_input.h"
 #include "cli/project_placement.h"
 #include "media/image_io.h"
+#include "media/image_pair.h"
 #include "media/output_files.h"
 #include "media/png_encoder.h"
 #include "morph/editor_model.h"
@@ -175,12 +176,9 @@ void WritePng(const std::string& path, const Bitmap& image) {
 int RunDraw(const DrawOptions& options) {
     const std::unique_ptr<QGuiApplication> application = GuiApplication();
 
-    const Bitmap source = ReadImage(options.source, "SOURCE");
-    std::optional<Bitmap> destination;
-    if (options.destination) {
-        destination = FitDestination(source, ReadImage(*options.destination, "DESTINATION"), options.fit,
-                                     *options.destination);
-    }
+    auto [source, destination] = ReadImagePair(options.source, options.destination);
+    if (destination)
+        destination = FitDestination(source, std::move(*destination), options.fit, *options.destination);
     const Project project = LoadProjectFile(options.project, source.Width(), source.Height());
     const bool mesh = project.method == WarpMethod::Mesh;
     if (mesh ? !project.mesh : !project.field) {

@@ -16,7 +16,7 @@
 #include "cli/project_input.h"
 #include "cli/project_writer.h"
 #include "media/frame_output.h"
-#include "media/image_io.h"
+#include "media/image_pair.h"
 #include "message_dialogs.h"
 #include "platform/message_service.h"
 
@@ -116,9 +116,7 @@ int RunEdit(const EditOptions& options, std::ostream& out) {
     const std::unique_ptr<QApplication> application = WidgetApplication();
 
     // Everything is read and checked before the window opens.
-    const Bitmap source = ReadImage(options.source, "SOURCE");
-    std::optional<Bitmap> destination;
-    if (options.destination) destination = ReadImage(*options.destination, "DESTINATION");
+    auto [source, destination] = ReadImagePair(options.source, options.destination);
     // A destination of another aspect ratio is fitted as --fit says, or refused.
     if (destination)
         destination = FitDestination(source, std::move(*destination), options.fit, *options.destination);

@@ -8,7 +8,7 @@
 #include "cli/face_init.h"
 #include "cli/output_check.h"
 #include "cli/project_writer.h"
-#include "media/image_io.h"
+#include "media/image_pair.h"
 #include "media/output_files.h"
 #include "morph/editor_model.h"
 
@@ -79,12 +79,9 @@ void CheckProjectOutput(const std::string& path, bool force) {
 }  // namespace
 
 int RunInit(const InitOptions& options) {
-    const Bitmap source = ReadImage(options.source, "SOURCE");
-    std::optional<Bitmap> destination;
-    if (options.destination) {
-        destination = FitDestination(source, ReadImage(*options.destination, "DESTINATION"), options.fit,
-                                     *options.destination);
-    }
+    auto [source, destination] = ReadImagePair(options.source, options.destination);
+    if (destination)
+        destination = FitDestination(source, std::move(*destination), options.fit, *options.destination);
     if (options.output) CheckProjectOutput(*options.output, options.force);
 
     const std::string text =

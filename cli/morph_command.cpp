@@ -22,7 +22,7 @@
 #include "cli/success_line.h"
 #include "engine/frame_schedule.h"
 #include "media/frame_output.h"
-#include "media/image_io.h"
+#include "media/image_pair.h"
 #include "media/output_files.h"
 #include "morph/editor_model.h"
 #include "morph/messages.h"
@@ -93,9 +93,7 @@ int RunMorph(const MorphOptions& options) {
     OutputKind kind;
     {
         // The images read live only until the editor has its own copies.
-        const Bitmap source = ReadImage(options.source, "SOURCE");
-        std::optional<Bitmap> destination;
-        if (options.destination) destination = ReadImage(*options.destination, "DESTINATION");
+        auto [source, destination] = ReadImagePair(options.source, options.destination);
         // A destination of another aspect ratio is fitted as --fit says, or refused.
         if (destination)
             destination = FitDestination(source, std::move(*destination), options.fit, *options.destination);

@@ -8,13 +8,13 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "media/image_integrity.h"
 #include "media/image_limits.h"
@@ -31,10 +31,13 @@ uint8_t OverWhite(int channel, int alpha) {
 
 // Some codecs (libpng's default error handler) print straight to stderr;
 // while an image is decoded, stderr goes to /dev/null, so that a damaged
-// file is reported by our one line alone.
+// file is reported by our one line alone. Two threads may decode at once:
+// the first to start silences stderr and the last to end restores it.
 class StderrSilenced {
 public:
     StderrSilenced() {
+        const std::lock_guard lock(mutex_);
+        if (silencers_++ > 0) return;
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
         const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -42,30 +45,38 @@ public:
         if (sink >= 0) close(sink);
     }
     ~StderrSilenced() {
-        if (saved_ < 0) return;
+        const std::lock_guard lock(mutex_);
+        if (--silencers_ > 0 || saved_ < 0) return;
         std::fflush(stderr);
         dup2(saved_, STDERR_FILENO);
         close(saved_);
+        saved_ = -1;
     }
     StderrSilenced(const StderrSilenced&) = delete;
     StderrSilenced& operator=(const StderrSilenced&) = delete;
 
 private:
-    int saved_ = -1;
+    static inline std::mutex mutex_;
+    static inline int silencers_ = 0;
+    static inline int saved_ = -1;
 };
 
 // Messages that a codec sends through Qt's logging (libjpeg's "Premature
 // end of JPEG file", libpng's warnings) while this thread decodes: each one
-// means the file is damaged.
+// means the file is damaged. Qt has one handler for the process: the first
+// collector installs it and the last puts the previous one back; messages
+// of threads that are not decoding go to the previous handler.
 class DecoderMessages {
 public:
-    DecoderMessages() : thread_(std::this_thread::get_id()) {
+    DecoderMessages() {
+        const std::lock_guard lock(mutex_);
+        if (collectors_++ == 0) previous_ = qInstallMessageHandler(Collect);
         active_ = this;
-        previous_ = qInstallMessageHandler(Collect);
     }
     ~DecoderMessages() {
-        qInstallMessageHandler(previous_);
         active_ = nullptr;
+        const std::lock_guard lock(mutex_);
+        if (--collectors_ == 0) qInstallMessageHandler(previous_);
     }
     DecoderMessages(const DecoderMessages&) = delete;
     DecoderMessages& operator=(const DecoderMessages&) = delete;
@@ -75,18 +86,22 @@ public:
 
 private:
     static void Collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        DecoderMessages* self = active_;
-        if (!self) return;
-        if (std::this_thread::get_id() != self->thread_) {
-            if (self->previous_) self->previous_(type, context, text);
+        if (DecoderMessages* self = active_) {
+            if (type != QtDebugMsg) self->messages_.push_back(text.toStdString());
             return;
         }
-        if (type != QtDebugMsg) self->messages_.push_back(text.toStdString());
+        QtMessageHandler previous = nullptr;
+        {
+            const std::lock_guard lock(mutex_);
+            previous = previous_;
+        }
+        if (previous) previous(type, context, text);
     }
 
-    static inline std::atomic<DecoderMessages*> active_ = nullptr;
-    std::thread::id thread_;
-    QtMessageHandler previous_ = nullptr;
+    static inline thread_local DecoderMessages* active_ = nullptr;
+    static inline std::mutex mutex_;
+    static inline int collectors_ = 0;
+    static inline QtMessageHandler previous_ = nullptr;
     std::vector<std::string> messages_;
 };
 
@@ -114,6 +129,12 @@ std::string ReadableFormatsText() {
     return text;
 }
 
+bool HasPngSignature(const std::vector<uint8_t>& bytes) {
+    static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= sizeof kSignature &&
+           std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
+}
+
 // An image file read into memory and checked before it is decoded: its
 // size against the limit and its data against what its header promises.
 // Every refusal is a MediaError (BadInput) naming the file and its role.
@@ -127,13 +148,25 @@ public:
                                         static_cast<qsizetype>(bytes_.size()))),
           buffer_(&data_) {
         // Qt's own limit counts the bytes of the decoded image, up to eight
-        // a pixel; ours counts pixels.
-        QImageReader::setAllocationLimit(static_cast<int>(kLargestImagePixels * 8 / (1 << 20) + 1));
+        // a pixel; ours counts pixels. It is the process's: set once, as
+        // readers may start on two threads at once.
+        static std::once_flag limitSet;
+        std::call_once(limitSet, [] {
+            QImageReader::setAllocationLimit(static_cast<int>(kLargestImagePixels * 8 / (1 << 20) + 1));
+        });
         buffer_.open(QIODevice::ReadOnly);
         reader_.setDevice(&buffer_);
         // A photo is read upright, as viewers show it: its EXIF orientation
         // is applied, and the project's coordinates refer to that picture.
         reader_.setAutoTransform(true);
+        // A reader left to find the format asks every image plug-in whether
+        // it reads the file, loading each with its libraries (TIFF, MNG,
+        // ...), before its built-in readers. No plug-in reads PNG, the usual
+        // input: its built-in reader is named at once.
+        if (HasPngSignature(bytes_)) {
+            reader_.setFormat("png");
+            reader_.setAutoDetectImageFormat(false);
+        }
         QByteArray format;
         QSize size;
         {

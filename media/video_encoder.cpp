@@ -1,4 +1,4 @@
-#include "media/video_encoder.h"
+#include "media/video_module.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,6 +17,7 @@ extern "C" {
 
 #include "media/encode_error.h"
 #include "media/frame_sizes.h"
+#include "media/output_files.h"
 
 namespace kavrell {
 namespace {
@@ -249,12 +250,12 @@ private:
 };
 
 }  // namespace
+}  // namespace kavrell
 
-std::unique_ptr<FrameEncoder> MakeVideoEncoder(OutputStream& output, OutputKind kind) {
+extern "C" __attribute__((visibility("default"))) kavrell::FrameEncoder* kavrell_new_video_encoder(
+    kavrell::OutputStream* output, int kind) {
     // libx264 and libvpx report their settings and statistics on stderr; only
     // errors are worth a user's attention, and they come back as exceptions.
     av_log_set_level(AV_LOG_ERROR);
-    return std::make_unique<VideoEncoder>(output, kind);
+    return new kavrell::VideoEncoder(*output, static_cast<kavrell::OutputKind>(kind));
 }
-
-}  // namespace kavrell

@@ -22,6 +22,11 @@ namespace kavrell {
 // The MP4 index (moov) goes at the end of the file, after the frames: the
 // file is written in one pass and browsers play it so (it is not moved to
 // the front, which would need reading the file back).
+//
+// The encoder comes from the video module (video_module.h), found beside
+// the file that holds this code (the program or the plug-in) or else where
+// the build put it; KAVRELL_VIDEO_MODULE names another file instead. Throws
+// EncodeError saying what to install when the module cannot be loaded.
 std::unique_ptr<FrameEncoder> MakeVideoEncoder(OutputStream& output, OutputKind kind);
 
 }  // namespace kavrell

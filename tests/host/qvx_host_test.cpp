@@ -124,6 +124,12 @@ TEST_F(QvxHostTest, RunsThePlugInAndSavesTheAnimation) {
         EXPECT_LT(MeanDifference(quantised.frames[i], held), 4.0) << "frame " << i;
     }
 
+    // A video is written through the video module, which the host opens only now.
+    SaveAs(window_, "morph.mp4");
+    QFile video(folder_.filePath("morph.mp4"));
+    ASSERT_TRUE(video.open(QIODevice::ReadOnly));
+    EXPECT_EQ(video.read(8).mid(4), "ftyp");
+
     // Opened again as one animated file, it gives every frame with its time.
     ASSERT_TRUE(window_.OpenFrames({folder_.filePath("morph.gif")}));
     ASSERT_EQ(strip->count(), 2 + inserted);
