@@ -25,9 +25,11 @@ namespace {
 //   method 1, quality 20, exact              3.8  35.90
 //   method 1, quality 20, thread_level 1     3.7  34.48  (threads only share several entropy trials)
 //   method 0, quality 0 (level 0)            1.1  41.95
-// The field morph: 18.7 s, 34.05 MB at the default; 4.0 s, 34.61 MB at
-// level 1. allow_mixed would let frames be stored lossy. Lossy frames keep
-// libwebp's defaults (1.8 s for the 12 frames at quality 75).
+// The field morph: 18.7 s, 34.05 MB at the default; 4.0 s, 34.61 MB at level 1.
+// Frames whose fine detail repeats, like the encoders benchmark's synthetic
+// grain, lose more: 12.1 s, 7.16 MB at the default; 5.4 s, 9.18 MB at level 1.
+// allow_mixed would let frames be stored lossy. Lossy frames keep libwebp's
+// defaults (1.8 s for the 12 frames at quality 75).
 constexpr int kLosslessLevel = 1;
 
 struct EncoderDeleter {
