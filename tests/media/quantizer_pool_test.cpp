@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "media/encode_error.h"
 
@@ -87,23 +88,28 @@ TEST(QuantizerPoolTest, RefusesMoreThanItsCapacity) {
     EXPECT_NO_THROW(pool.Submit(Named(0)));
 }
 
-// Destroyed with frames queued and in work, it waits for the ones in work
-// to end and drops the rest: no worker is left running.
-TEST(QuantizerPoolTest, DestroyedEarlyLeavesNothingRunning) {
+// Destroyed with a frame in work and one queued, it waits for the one in
+// work to end: no worker is left running.
+TEST(QuantizerPoolTest, DestroyedEarlyWaitsForTheFrameInWork) {
     std::atomic<int> started = 0;
     std::atomic<int> ended = 0;
+    std::atomic<bool> released = false;
     {
         QuantizerPool pool(
             [&](const Bitmap&) {
                 ++started;
+                while (!released) std::this_thread::yield();
                 ++ended;
                 return PalettedFrame{};
             },
-            2);
-        for (int k = 0; k < 3; ++k) pool.Submit(Named(0));
+            1);
+        pool.Submit(Named(0));
+        pool.Submit(Named(1));
+        while (started == 0) std::this_thread::yield();
+        released = true;
     }
+    EXPECT_GE(started, 1);
     EXPECT_EQ(started, ended);
-    EXPECT_LE(started, 3);
 }
 
 }  // namespace
