@@ -6,10 +6,18 @@
 namespace kavrell {
 
 QuantizerPool::QuantizerPool(Quantize quantize, int32_t threads) : quantize_(std::move(quantize)) {
-    for (int32_t k = 0; k < std::max(1, threads); ++k) workers_.emplace_back([this] { Work(); });
+    try {
+        for (int32_t k = 0; k < std::max(1, threads); ++k) workers_.emplace_back([this] { Work(); });
+    } catch (...) {
+        // A thread that cannot be started: the ones already running must not outlive the pool.
+        Stop();
+        throw;
+    }
 }
 
-QuantizerPool::~QuantizerPool() {
+QuantizerPool::~QuantizerPool() { Stop(); }
+
+void QuantizerPool::Stop() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;

@@ -53,6 +53,8 @@ private:
     };
 
     void Work();
+    // Lets the workers end their frames and joins them.
+    void Stop();
 
     const Quantize quantize_;
     mutable std::mutex mutex_;
