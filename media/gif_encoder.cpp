@@ -3,12 +3,14 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <string>
 
 #include "media/encode_error.h"
 #include "media/frame_sizes.h"
 #include "media/gif_quantizer.h"
+#include "media/quantizer_pool.h"
 
 namespace kavrell {
 namespace {
@@ -22,7 +24,9 @@ struct MapFreer {
 
 class GifEncoder final : public FrameEncoder {
 public:
-    GifEncoder(OutputStream& output, Dither dither) : output_(output), dither_(dither) {}
+    GifEncoder(OutputStream& output, Dither dither, int32_t threads)
+        : output_(output),
+          quantizers_([dither](const Bitmap& frame) { return QuantizeFrame(frame, dither); }, threads) {}
 
     ~GifEncoder() override {
         if (gif_) {
@@ -34,13 +38,14 @@ public:
     void AddFrame(const Bitmap& frame, int32_t delayMs) override {
         sizes_.Admit(frame);
         if (sizes_.Count() == 1) Start(frame);
-        PalettedFrame paletted = QuantizeFrame(frame, dither_);
-        PutDelay(delayMs);
-        PutImage(frame, paletted);
+        if (quantizers_.Held() == quantizers_.Capacity()) PutOldest();
+        quantizers_.Submit(frame);
+        delaysMs_.push_back(delayMs);
     }
 
     void Finish() override {
         sizes_.RequireFrames();
+        while (quantizers_.Held() > 0) PutOldest();
         int error = 0;
         GifFileType* gif = gif_;
         gif_ = nullptr;
@@ -109,8 +114,17 @@ private:
               "frame delay");
     }
 
+    // Writes the oldest frame in the pool, once it is quantised.
+    void PutOldest() {
+        PalettedFrame paletted = quantizers_.TakeOldest();
+        const int32_t delayMs = delaysMs_.front();
+        delaysMs_.pop_front();
+        PutDelay(delayMs);
+        PutImage(paletted);
+    }
+
     // giflib takes the lines as writable, so the indexes are not const.
-    void PutImage(const Bitmap& frame, PalettedFrame& paletted) {
+    void PutImage(PalettedFrame& paletted) {
         // giflib takes tables of a power of two entries; the unused ones stay black.
         GifColorType colours[kColourTableSize] = {};
         for (size_t i = 0; i < paletted.palette.size(); ++i) {
@@ -118,24 +132,25 @@ private:
         }
         const std::unique_ptr<ColorMapObject, MapFreer> map(GifMakeMapObject(kColourTableSize, colours));
         if (!map) throw EncodeError("out of memory for a palette");
-        Check(EGifPutImageDesc(gif_, 0, 0, frame.Width(), frame.Height(), false, map.get()), "frame");
-        const auto width = static_cast<size_t>(frame.Width());
-        for (size_t y = 0; y < static_cast<size_t>(frame.Height()); ++y) {
-            Check(EGifPutLine(gif_, paletted.indexes.data() + y * width, frame.Width()), "frame");
+        Check(EGifPutImageDesc(gif_, 0, 0, sizes_.Width(), sizes_.Height(), false, map.get()), "frame");
+        const auto width = static_cast<size_t>(sizes_.Width());
+        for (size_t y = 0; y < static_cast<size_t>(sizes_.Height()); ++y) {
+            Check(EGifPutLine(gif_, paletted.indexes.data() + y * width, sizes_.Width()), "frame");
         }
     }
 
     OutputStream& output_;
-    const Dither dither_;
     FrameSizes sizes_;
     GifFileType* gif_ = nullptr;
     std::exception_ptr writeError_;
+    QuantizerPool quantizers_;
+    std::deque<int32_t> delaysMs_;  // of the frames in the pool, oldest first
 };
 
 }  // namespace
 
-std::unique_ptr<FrameEncoder> MakeGifEncoder(OutputStream& output, Dither dither) {
-    return std::make_unique<GifEncoder>(output, dither);
+std::unique_ptr<FrameEncoder> MakeGifEncoder(OutputStream& output, Dither dither, int32_t threads) {
+    return std::make_unique<GifEncoder>(output, dither, threads);
 }
 
 }  // namespace kavrell

@@ -13,6 +13,25 @@
 namespace kavrell {
 namespace {
 
+// libwebp's lossless effort, from 0 (fastest) to 9. Level 1 (method 1,
+// quality 20) encodes a 1920 x 1080 morph over 4 times as fast as libwebp's
+// default (method 4, quality 75), for a file under 2 % larger. 12 frames of
+// the mesh morph on 2 cores, seconds and MB:
+//   method 4, quality 75 (the default)      13.5  34.03
+//   method 4, every frame a key frame       22.5  31.85  (each frame encoded twice)
+//   method 2, quality 0                      5.4  33.86
+//   method 1, quality 20 (level 1)           3.4  34.48
+//   method 1, quality 20, key frames         6.7  32.06
+//   method 1, quality 20, exact              3.8  35.90
+//   method 1, quality 20, thread_level 1     3.7  34.48  (threads only share several entropy trials)
+//   method 0, quality 0 (level 0)            1.1  41.95
+// The field morph: 18.7 s, 34.05 MB at the default; 4.0 s, 34.61 MB at level 1.
+// Frames whose fine detail repeats, like the encoders benchmark's synthetic
+// grain, lose more: 12.1 s, 7.16 MB at the default; 5.4 s, 9.18 MB at level 1.
+// allow_mixed would let frames be stored lossy. Lossy frames keep libwebp's
+// defaults (1.8 s for the 12 frames at quality 75).
+constexpr int kLosslessLevel = 1;
+
 struct EncoderDeleter {
     void operator()(WebPAnimEncoder* encoder) const { WebPAnimEncoderDelete(encoder); }
 };
@@ -54,8 +73,11 @@ class WebPEncoder final : public FrameEncoder {
 public:
     WebPEncoder(OutputStream& output, std::optional<int> quality) : output_(output) {
         if (!WebPConfigInit(&config_)) throw EncodeError("libwebp version mismatch");
-        config_.lossless = quality ? 0 : 1;
-        if (quality) config_.quality = static_cast<float>(*quality);
+        if (quality) {
+            config_.quality = static_cast<float>(*quality);
+        } else if (!WebPConfigLosslessPreset(&config_, kLosslessLevel)) {
+            throw EncodeError("libwebp refused its lossless settings");
+        }
     }
 
     void AddFrame(const Bitmap& frame, int32_t delayMs) override {

@@ -8,7 +8,8 @@
 namespace kavrell {
 
 // An animated WebP that loops forever, each frame encoded by libwebp's
-// animation encoder as it comes: lossless, or lossy at quality (0..100).
+// animation encoder as it comes: lossless (at a low effort: much faster,
+// files a little larger), or lossy at quality (0..100).
 // Runs of identical frames are stored once, shown for their added times.
 // libwebp assembles the file when it is finished: the compressed frames are
 // held until then, the pictures are not.

@@ -1,9 +1,12 @@
+#include "media/gif_encoder.h"
+
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "media/frame_encoders.h"
+#include "media/gif_quantizer.h"
 #include "read_back.h"
 #include "test_pictures.h"
 
@@ -123,6 +126,65 @@ TEST(GifDitherTest, OnlyDitheringMixesColoursInAFlatArea) {
               50u);
     EXPECT_GT(RowsOfMoreThanOneIndex(EncodeGif({stripes}, {100}, Dither::Ordered), stripes.Width()), 50u);
 }
+
+// The frames handed over one after another in one picture, overwritten
+// after each frame as the command line's pipeline does, to an encoder with
+// threads quantisers.
+std::vector<uint8_t> EncodeThroughOnePicture(const std::vector<Bitmap>& frames, Dither dither,
+                                             int32_t threads) {
+    MemoryOutputStream bytes;
+    const auto encoder = MakeGifEncoder(bytes, dither, threads);
+    Bitmap picture;
+    for (const Bitmap& frame : frames) {
+        picture.CopyFrom(frame);
+        encoder->AddFrame(picture, 100);
+    }
+    // Frames still being quantised must not see this.
+    picture.CopyFrom(frames.front());
+    encoder->Finish();
+    return bytes.Bytes();
+}
+
+// What a frame looks like in its own palette.
+Bitmap Paletted(const PalettedFrame& paletted, int32_t width, int32_t height) {
+    Bitmap picture(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const auto& colour = paletted.palette.at(paletted.indexes[static_cast<size_t>(y) * width + x]);
+            std::copy(colour.begin(), colour.end(), picture.Pixel(x, y));
+        }
+    }
+    return picture;
+}
+
+struct DitherCase {
+    Dither dither;
+    const char* name;
+};
+
+class GifThreadsTest : public ::testing::TestWithParam<DitherCase> {};
+
+// Quantised on several threads at once, the frames make the same file as on
+// one, and each frame is the one quantised alone on this thread, in place.
+TEST_P(GifThreadsTest, FileIsTheSameOnAnyNumberOfThreads) {
+    const std::vector<Bitmap> frames = MorphFrames();
+    const Dither dither = GetParam().dither;
+    const std::vector<uint8_t> oneThread = EncodeThroughOnePicture(frames, dither, 1);
+    EXPECT_EQ(EncodeThroughOnePicture(frames, dither, 3), oneThread);
+    const test::DecodedGif gif = test::DecodeGif(oneThread);
+    ASSERT_EQ(gif.frames.size(), frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const PalettedFrame alone = QuantizeFrame(frames[i], dither);
+        EXPECT_EQ(gif.indexes[i], alone.indexes) << "frame " << i;
+        EXPECT_EQ(gif.frames[i], Paletted(alone, frames[i].Width(), frames[i].Height())) << "frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dithers, GifThreadsTest,
+                         ::testing::Values(DitherCase{Dither::None, "none"},
+                                           DitherCase{Dither::FloydSteinberg, "fs"},
+                                           DitherCase{Dither::Ordered, "ordered"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Delays are rounded to hundredths; the animation loops forever.
 TEST(GifTimingTest, DelaysInHundredthsAndLoopingForever) {
