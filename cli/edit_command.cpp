@@ -12,6 +12,7 @@
 #include "cli/destination_fit.h"
 #include "cli/edit_host.h"
 #include "cli/edit_window.h"
+#include "cli/output_check.h"
 #include "cli/project_capture.h"
 #include "cli/project_input.h"
 #include "cli/project_writer.h"
@@ -126,7 +127,7 @@ int RunEdit(const EditOptions& options, std::ostream& out) {
     std::optional<OutputKind> kind;
     if (options.output) {
         kind = OutputKindFor(*options.output);
-        CheckOutputLocation(*options.output, *kind);
+        CheckOutput(*options.output, *kind, options.force);
     }
 
     EditHost host(source, destination);

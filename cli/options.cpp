@@ -32,6 +32,7 @@ constexpr OptionRule kEditOptions[] = {
     {"output", 'o', "PATH"},
     {"project", 'p', "PROJECT"},
     {"fit", 0, "MODE"},
+    {"force", 0, nullptr},
 };
 constexpr OptionRule kInitOptions[] = {
     {"mesh", 0, "COLSxROWS"},
@@ -268,8 +269,12 @@ EditOptions ReadEdit(std::span<const std::string> args) {
     const SplitArguments split = Split(args, kEditOptions);
     EditOptions edit;
     for (const GivenOption& option : split.options) {
-        if (option.value.empty()) Refuse(option.written, "must not be empty");
         const std::string name = option.rule->longName;
+        if (name == "force") {
+            edit.force = true;
+            continue;
+        }
+        if (option.value.empty()) Refuse(option.written, "must not be empty");
         if (name == "project") {
             edit.project = option.value;
         } else if (name == "fit") {
@@ -278,7 +283,8 @@ EditOptions ReadEdit(std::span<const std::string> args) {
             edit.output = option.value;
         }
     }
-    const std::string usage = " (usage: kavrell-morph edit -p PROJECT [-o OUTPUT] SOURCE [DESTINATION])";
+    const std::string usage =
+        " (usage: kavrell-morph edit -p PROJECT [-o OUTPUT [--force]] SOURCE [DESTINATION])";
     if (edit.project.empty()) Refuse("-p", "a project file is required" + usage);
     if (split.operands.empty()) Refuse("SOURCE", "missing" + usage);
     if (split.operands.size() > 2) Refuse(Quoted(split.operands[2]), "unexpected operand" + usage);
@@ -352,7 +358,7 @@ std::string HelpText() {
                           [DESTINATION]
        kavrell-morph init --faces [--method field|mesh] [-o PROJECT] SOURCE
                           DESTINATION
-       kavrell-morph edit -p PROJECT [-o OUTPUT] SOURCE [DESTINATION]
+       kavrell-morph edit -p PROJECT [-o OUTPUT [--force]] SOURCE [DESTINATION]
        kavrell-morph draw -p PROJECT -o DIR SOURCE [DESTINATION]
 
 Morphs SOURCE into DESTINATION ("Full morphing mode") along the control
@@ -433,7 +439,9 @@ edit opens the editor window on SOURCE and DESTINATION with the control
 points and settings of PROJECT in place (a PROJECT that does not exist yet
 starts empty). When the window closes they are written back to PROJECT;
 "Save sequence and exit" also writes the frames to OUTPUT when -o is given,
-as a morph run would. edit needs a display.
+as a morph run would; an OUTPUT that is read-only or holds the frames of an
+earlier run is refused before the window opens, unless --force. edit needs
+a display.
 
 )" + FaceInitHelp() +
            R"(

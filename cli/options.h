@@ -52,6 +52,7 @@ struct EditOptions {
     std::optional<std::string> destination;  // none: warp-only mode
     std::optional<std::string> output;       // where "Save sequence and exit" writes the frames
     std::optional<DestinationFit> fit;
+    bool force = false;  // replace an output that is read-only or holds earlier frames
 };
 
 // kavrell-morph draw -p PROJECT -o DIR SOURCE [DESTINATION]

@@ -388,6 +388,41 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"read_only", kWidth, 0444, "is read-only"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A frame folder of an earlier run is refused before the window opens, as a
+// morph run refuses it, and taken with --force.
+TEST_F(EditTest, OutputHoldingEarlierFramesNeedsForce) {
+    fs::create_directory(Path("frames"));
+    WriteText("frames/frame_000.png", "an earlier frame");
+    EditOptions options;
+    options.project = Path("new.json");
+    options.source = Path("a.png");
+    options.output = Path("frames");
+    std::ostringstream out;
+    {
+        OpenedWindowGuard guard;
+        try {
+            RunEdit(options, out);
+            ADD_FAILURE() << "edit went ahead";
+        } catch (const CliError& error) {
+            EXPECT_EQ(error.status(), kExitBadInput);
+            EXPECT_NE(std::string(error.what()).find("holds the frames of an earlier run"), std::string::npos)
+                << error.what();
+        }
+        EXPECT_FALSE(guard.opened);
+        EXPECT_FALSE(fs::exists(Path("new.json")));
+        EXPECT_EQ(ReadText("frames/frame_000.png"), "an earlier frame");
+    }
+
+    options.force = true;
+    bool opened = false;
+    kavrell::test::WhenShown<TfrmKavrell>([&opened](TfrmKavrell& window) {
+        opened = true;
+        window.close();
+    });
+    EXPECT_EQ(RunEdit(options, out), kExitCompleted);
+    EXPECT_TRUE(opened);
+}
+
 // init --field's project in the window: the border line is there, and the
 // first stroke starts a line of its own after it.
 TEST_F(EditTest, FieldStartingProjectTakesNewLinesAfterTheBorder) {
