@@ -85,8 +85,8 @@ void LineSegments(D d, int32_t line, int32_t len, const WalkTables& t) {
 
     // Each k written over its positions as whole vectors from F(k) on: a
     // vector reaching past F(k + 1) is overwritten by the next entry's. The
-    // last ones reach up to len + lanes - 1 entries into the room after
-    // the line, which the next line writes before it reads.
+    // last ones reach at most lanes - 1 slots past the line's own, into the
+    // next line's (written again before they are read) or the spare room.
     int64_t* segments = t.segments + first;
     std::fill_n(segments, len > 1 ? firstCounted[1] : len, 0);
     for (int32_t k = 1; k < len; ++k) {
