@@ -343,6 +343,34 @@ struct OpenedWindowGuard {
     bool opened = false;
 };
 
+// Runs edit on options expecting it to refuse them (status 2, saying
+// message) before any window opens, and to print nothing.
+void ExpectRefusedBeforeTheWindowOpens(const EditOptions& options, const std::string& message) {
+    OpenedWindowGuard guard;
+    std::ostringstream out;
+    try {
+        RunEdit(options, out);
+        ADD_FAILURE() << "edit went ahead";
+    } catch (const CliError& error) {
+        EXPECT_EQ(error.status(), kExitBadInput);
+        EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(guard.opened);
+    EXPECT_EQ(out.str(), "");
+}
+
+// Runs edit on options, closing its window as soon as it shows: whether it
+// showed and edit completed.
+bool OpensAndCompletes(const EditOptions& options) {
+    bool opened = false;
+    kavrell::test::WhenShown<TfrmKavrell>([&opened](TfrmKavrell& window) {
+        opened = true;
+        window.close();
+    });
+    std::ostringstream out;
+    return RunEdit(options, out) == kExitCompleted && opened;
+}
+
 // Refusals come before the window opens and leave the project as it was.
 struct RefusalCase {
     const char* name;
@@ -362,23 +390,12 @@ TEST_P(EditRefusalTest, RefusedBeforeTheWindowOpens) {
     const std::string before = ReadText("project.json");
     const std::set<std::string> entries = Entries();
 
-    OpenedWindowGuard guard;
-
     EditOptions options;
     options.project = Path("project.json");
     options.source = Path("a.png");
-    std::ostringstream out;
-    try {
-        RunEdit(options, out);
-        ADD_FAILURE() << "edit went ahead";
-    } catch (const CliError& error) {
-        EXPECT_EQ(error.status(), kExitBadInput);
-        EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
-    EXPECT_FALSE(guard.opened);
+    ExpectRefusedBeforeTheWindowOpens(options, c.message);
     EXPECT_EQ(ReadText("project.json"), before);
     EXPECT_EQ(Entries(), entries);
-    EXPECT_EQ(out.str(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -397,30 +414,12 @@ TEST_F(EditTest, OutputHoldingEarlierFramesNeedsForce) {
     options.project = Path("new.json");
     options.source = Path("a.png");
     options.output = Path("frames");
-    std::ostringstream out;
-    {
-        OpenedWindowGuard guard;
-        try {
-            RunEdit(options, out);
-            ADD_FAILURE() << "edit went ahead";
-        } catch (const CliError& error) {
-            EXPECT_EQ(error.status(), kExitBadInput);
-            EXPECT_NE(std::string(error.what()).find("holds the frames of an earlier run"), std::string::npos)
-                << error.what();
-        }
-        EXPECT_FALSE(guard.opened);
-        EXPECT_FALSE(fs::exists(Path("new.json")));
-        EXPECT_EQ(ReadText("frames/frame_000.png"), "an earlier frame");
-    }
+    ExpectRefusedBeforeTheWindowOpens(options, "holds the frames of an earlier run");
+    EXPECT_FALSE(fs::exists(Path("new.json")));
+    EXPECT_EQ(ReadText("frames/frame_000.png"), "an earlier frame");
 
     options.force = true;
-    bool opened = false;
-    kavrell::test::WhenShown<TfrmKavrell>([&opened](TfrmKavrell& window) {
-        opened = true;
-        window.close();
-    });
-    EXPECT_EQ(RunEdit(options, out), kExitCompleted);
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(OpensAndCompletes(options));
 }
 
 // init --field's project in the window: the border line is there, and the
@@ -453,30 +452,11 @@ TEST_F(EditTest, DestinationOfAnotherAspectRatioNeedsFit) {
     options.project = Path("new.json");
     options.source = Path("a.png");
     options.destination = Path("wide.png");
-    std::ostringstream out;
-    {
-        OpenedWindowGuard guard;
-        try {
-            RunEdit(options, out);
-            ADD_FAILURE() << "edit went ahead";
-        } catch (const CliError& error) {
-            EXPECT_EQ(error.status(), kExitBadInput);
-            EXPECT_NE(std::string(error.what()).find("240 x 80 pixels and SOURCE is 120 x 80"),
-                      std::string::npos)
-                << error.what();
-        }
-        EXPECT_FALSE(guard.opened);
-        EXPECT_FALSE(fs::exists(Path("new.json")));
-    }
+    ExpectRefusedBeforeTheWindowOpens(options, "240 x 80 pixels and SOURCE is 120 x 80");
+    EXPECT_FALSE(fs::exists(Path("new.json")));
 
     options.fit = DestinationFit::Crop;
-    bool opened = false;
-    kavrell::test::WhenShown<TfrmKavrell>([&opened](TfrmKavrell& window) {
-        opened = true;
-        window.close();
-    });
-    EXPECT_EQ(RunEdit(options, out), kExitCompleted);
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(OpensAndCompletes(options));
 }
 
 // Only edit needs a display: without one the binary says so instead of
