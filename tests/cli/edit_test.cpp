@@ -104,15 +104,21 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
             drive(window);
         });
-        EditOptions options;
-        options.project = Path(project);
-        options.source = Path("a.png");
+        EditOptions options = OptionsFor(project);
         options.destination = Path("b.png");
         if (output) options.output = Path(*output);
         std::ostringstream out;
         const int status = RunEdit(options, out);
         said = out.str();
         return status;
+    }
+
+    // edit of project on a.png alone.
+    EditOptions OptionsFor(const std::string& project) const {
+        EditOptions options;
+        options.project = Path(project);
+        options.source = Path("a.png");
+        return options;
     }
 
     Project ReadProject(const std::string& name) const {
@@ -390,9 +396,7 @@ TEST_P(EditRefusalTest, RefusedBeforeTheWindowOpens) {
     const std::string before = ReadText("project.json");
     const std::set<std::string> entries = Entries();
 
-    EditOptions options;
-    options.project = Path("project.json");
-    options.source = Path("a.png");
+    EditOptions options = OptionsFor("project.json");
     ExpectRefusedBeforeTheWindowOpens(options, c.message);
     EXPECT_EQ(ReadText("project.json"), before);
     EXPECT_EQ(Entries(), entries);
@@ -410,9 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditTest, OutputHoldingEarlierFramesNeedsForce) {
     fs::create_directory(Path("frames"));
     WriteText("frames/frame_000.png", "an earlier frame");
-    EditOptions options;
-    options.project = Path("new.json");
-    options.source = Path("a.png");
+    EditOptions options = OptionsFor("new.json");
     options.output = Path("frames");
     ExpectRefusedBeforeTheWindowOpens(options, "holds the frames of an earlier run");
     EXPECT_FALSE(fs::exists(Path("new.json")));
@@ -448,9 +450,7 @@ TEST_F(EditTest, FieldStartingProjectTakesNewLinesAfterTheBorder) {
 // Refused before the window opens without --fit; opened with it.
 TEST_F(EditTest, DestinationOfAnotherAspectRatioNeedsFit) {
     WriteImage("wide.png", GradientImage(2 * kWidth, kHeight));
-    EditOptions options;
-    options.project = Path("new.json");
-    options.source = Path("a.png");
+    EditOptions options = OptionsFor("new.json");
     options.destination = Path("wide.png");
     ExpectRefusedBeforeTheWindowOpens(options, "240 x 80 pixels and SOURCE is 120 x 80");
     EXPECT_FALSE(fs::exists(Path("new.json")));
