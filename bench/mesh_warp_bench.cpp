@@ -86,6 +86,33 @@ BENCHMARK(BM_MeshWarpImage)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// The IEEE double divisions that the reference arithmetic makes in one warp
+// at this size, timed by themselves: per pass and output sample one for its
+// input position and one for each of its three channels. A kernel that
+// forms every one of them for its bits cannot be faster than this.
+// Independent divisions in vectors, from registers, so that nothing but the
+// divider limits them.
+void BM_ReferenceDivisionsOfOneWarp(benchmark::State& state) {
+    using Lanes = double __attribute__((vector_size(64)));
+    constexpr int kInFlight = 4;
+    constexpr int64_t kLanes = sizeof(Lanes) / sizeof(double);
+    constexpr int64_t kDivisions = int64_t{2} * 4 * kWidth * kHeight;
+    constexpr int64_t kRounds = kDivisions / (kInFlight * kLanes);
+    const Lanes divisor = Lanes{} + 1.0000001;
+    for (auto _ : state) {
+        Lanes quotients[kInFlight];
+        for (int i = 0; i < kInFlight; ++i) quotients[i] = Lanes{} + (1.0 + i);
+        for (int64_t round = 0; round < kRounds; ++round) {
+            for (Lanes& q : quotients) q /= divisor;
+            benchmark::DoNotOptimize(quotients);
+        }
+    }
+    state.SetLabel(std::to_string(kRounds * kInFlight * kLanes) + " divisions");
+    state.counters["divisions_per_s"] = benchmark::Counter(static_cast<double>(kRounds * kInFlight * kLanes),
+                                                           benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ReferenceDivisionsOfOneWarp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 // 12 frames, full morphing, full size: ten in-between frames of two warps
 // and a cross-dissolve each, plus the source and destination frames.
 void BM_MeshMorphSequence(benchmark::State& state) {
