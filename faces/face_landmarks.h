@@ -19,7 +19,9 @@ struct FaceBox {
     int32_t right;
     int32_t bottom;
 
-    int64_t Area() const { return int64_t{right - left + 1} * int64_t{bottom - top + 1}; }
+    int32_t Width() const { return right - left + 1; }
+    int32_t Height() const { return bottom - top + 1; }
+    int64_t Area() const { return int64_t{Width()} * int64_t{Height()}; }
 };
 
 struct FaceLandmarks {

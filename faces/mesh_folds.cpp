@@ -4,12 +4,6 @@
 
 namespace kavrell {
 
-std::string MeshFold::Describe() const {
-    const std::string here = "[" + std::to_string(column) + "][" + std::to_string(row) + "]";
-    return alongRow ? "node " + here + " and the next node to its right are out of order"
-                    : "node " + here + " and the next node below it are out of order";
-}
-
 std::optional<MeshFold> FindFold(const std::vector<Point32>& nodes, int32_t cols, int32_t rows) {
     auto node = [&](int32_t i, int32_t j) { return nodes[NodeIndex(i, j, rows)]; };
     for (int32_t j = 0; j <= rows + 1; ++j) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "engine/control_points.h"
@@ -20,8 +19,6 @@ struct MeshFold {
     bool alongRow;
     int32_t column;
     int32_t row;
-
-    std::string Describe() const;
 };
 
 // The first fold of a grid of cols x rows interior nodes, border included,

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "faces/face_choice.h"
 #include "faces/face_error.h"
 #include "portraits.h"
@@ -29,8 +27,6 @@ const Portrait kPortraits[] = {
 };
 
 constexpr double kEyeTolerance = 4.0;  // pixels
-
-double Distance(ImagePoint a, ImagePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 TEST(FaceDetectorTest, FindsTheOneFaceOfEachPortraitWithItsEyesWhereAPersonPutsThem) {
     for (const Portrait& portrait : kPortraits) {

@@ -13,9 +13,6 @@
 namespace kavrell::test {
 namespace {
 
-constexpr int32_t kWidth = 360;  // both portraits
-constexpr int32_t kHeight = 400;
-
 using Polyline = std::vector<Point32>;
 
 // The polylines of a slot list, checking that breaks only separate them.
@@ -40,7 +37,7 @@ bool IsLandmarkOf(const FaceLandmarks& face, const FaceFeature& feature, const P
 TEST(FaceFieldLinesTest, OnePolylinePerFeatureInBothImagesThenTheBorder) {
     const FaceLandmarks& src = AstronautFace();
     const FaceLandmarks& dst = HopperFace();
-    const FaceFieldLines lines = FaceFieldLinesFor(src, dst, kWidth, kHeight);
+    const FaceFieldLines lines = FaceFieldLinesFor(src, dst, kPortraitWidth, kPortraitHeight);
     ASSERT_EQ(lines.src.size(), lines.dst.size());
     EXPECT_LE(lines.src.size(), static_cast<size_t>(MaxFieldPoints));
     for (size_t k = 0; k < lines.src.size(); ++k) {
@@ -72,11 +69,13 @@ TEST(FaceFieldLinesTest, OnePolylinePerFeatureInBothImagesThenTheBorder) {
     EXPECT_EQ(border.front(), (Point32{0, 0}));
     EXPECT_EQ(border.back(), (Point32{0, 0}));
     for (const Point32 corner :
-         {Point32{kWidth - 1, 0}, Point32{kWidth - 1, kHeight - 1}, Point32{0, kHeight - 1}}) {
+         {Point32{kPortraitWidth - 1, 0}, Point32{kPortraitWidth - 1, kPortraitHeight - 1},
+          Point32{0, kPortraitHeight - 1}}) {
         EXPECT_NE(std::find(border.begin(), border.end(), corner), border.end());
     }
     for (const Point32& point : border) {
-        EXPECT_TRUE(point.x == 0 || point.x == kWidth - 1 || point.y == 0 || point.y == kHeight - 1);
+        EXPECT_TRUE(point.x == 0 || point.x == kPortraitWidth - 1 || point.y == 0 ||
+                    point.y == kPortraitHeight - 1);
     }
     EXPECT_EQ(border.size(), static_cast<size_t>(4 * BorderLinesPerSide + 1));
 }
@@ -87,7 +86,7 @@ TEST(FaceFieldLinesTest, LeavesOutAPointTooCloseToThePreviousInEitherImage) {
     const FaceLandmarks& src = AstronautFace();
     FaceLandmarks dst = HopperFace();
     dst.points[1] = {dst.points[0].x + 1, dst.points[0].y - 1};
-    const FaceFieldLines lines = FaceFieldLinesFor(src, dst, kWidth, kHeight);
+    const FaceFieldLines lines = FaceFieldLinesFor(src, dst, kPortraitWidth, kPortraitHeight);
     const Polyline srcJaw = Polylines(lines.src)[0];
     const Polyline dstJaw = Polylines(lines.dst)[0];
     ASSERT_EQ(srcJaw.size(), static_cast<size_t>(Jaw.count - 1));

@@ -15,11 +15,6 @@
 namespace kavrell::test {
 namespace {
 
-constexpr int32_t kWidth = 360;  // both portraits
-constexpr int32_t kHeight = 400;
-
-double Distance(ImagePoint a, ImagePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 // The source node nearest to a point.
 size_t NearestNode(const FaceMesh& mesh, ImagePoint point) {
     size_t nearest = 0;
@@ -43,9 +38,9 @@ TEST(FaceMeshTest, NodesAtTheFeaturesFollowThemWithoutFolds) {
         SCOPED_TRACE(from == 0 ? "astronaut to hopper" : "hopper to astronaut");
         const FaceLandmarks& src = *faces[from];
         const FaceLandmarks& dst = *faces[1 - from];
-        const FaceMesh mesh = FaceMeshFor(src, dst, kWidth, kHeight);
+        const FaceMesh mesh = FaceMeshFor(src, dst, kPortraitWidth, kPortraitHeight);
         EXPECT_EQ(mesh.strength, 1.0);
-        EXPECT_EQ(mesh.src, MeshLattice(kWidth, kHeight, mesh.cols, mesh.rows));
+        EXPECT_EQ(mesh.src, MeshLattice(kPortraitWidth, kPortraitHeight, mesh.cols, mesh.rows));
         ASSERT_EQ(mesh.dst.size(), mesh.src.size());
         for (int32_t i = 0; i <= mesh.cols + 1; ++i) {
             for (int32_t j = 0; j <= mesh.rows + 1; ++j) {
@@ -62,7 +57,7 @@ TEST(FaceMeshTest, NodesAtTheFeaturesFollowThemWithoutFolds) {
         // step, where the features move several steps between these faces.
         const double scale = Distance(FeatureCentre(dst, RightEye), FeatureCentre(dst, LeftEye)) /
                              Distance(FeatureCentre(src, RightEye), FeatureCentre(src, LeftEye));
-        const double step = static_cast<double>(kWidth) / (mesh.cols + 1);
+        const double step = static_cast<double>(kPortraitWidth) / (mesh.cols + 1);
         for (const FaceFeature& feature : {RightEye, LeftEye, OuterLips}) {
             const ImagePoint before = FeatureCentre(src, feature);
             const ImagePoint after = FeatureCentre(dst, feature);
@@ -85,7 +80,7 @@ TEST(FaceMeshTest, FollowsAFaceThatWouldFoldItOnlyPartWay) {
         point = {static_cast<int32_t>(std::lround(2 * centre.x - point.x)),
                  static_cast<int32_t>(std::lround(2 * centre.y - point.y))};
     }
-    const FaceMesh mesh = FaceMeshFor(src, turned, kWidth, kHeight);
+    const FaceMesh mesh = FaceMeshFor(src, turned, kPortraitWidth, kPortraitHeight);
     EXPECT_GT(mesh.strength, 0.0);
     EXPECT_LT(mesh.strength, 0.5);
     EXPECT_FALSE(FindFold(mesh.dst, mesh.cols, mesh.rows));

@@ -3,6 +3,7 @@
 #include <dlib/image_io.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "faces/face_model_path.h"
@@ -65,5 +66,7 @@ const FaceLandmarks& HopperFace() {
     static const FaceLandmarks face = OnlyFace("faces/hopper.png");
     return face;
 }
+
+double Distance(ImagePoint a, ImagePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace kavrell::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "faces/face_detector.h"
@@ -7,6 +8,10 @@
 #include "platform/bitmap.h"
 
 namespace kavrell::test {
+
+// The size of both shipped portraits.
+inline constexpr int32_t kPortraitWidth = 360;
+inline constexpr int32_t kPortraitHeight = 400;
 
 // A PNG file below examples/, such as "faces/astronaut.png".
 Bitmap ReadExample(const std::string& name);
@@ -22,5 +27,8 @@ FaceDetector& SharedDetector();
 // The one face of a shipped portrait.
 const FaceLandmarks& AstronautFace();
 const FaceLandmarks& HopperFace();
+
+// How far apart two points are, in pixels.
+double Distance(ImagePoint a, ImagePoint b);
 
 }  // namespace kavrell::test
