@@ -50,9 +50,11 @@ Similarity FitSimilarity(const FaceLandmarks& src, const FaceLandmarks& dst) {
 // face.
 class LandmarkMovement {
 public:
-    LandmarkMovement(const FaceLandmarks& src, const FaceLandmarks& dst, int32_t faceWidth, int32_t width,
-                     int32_t height)
-        : fit_(FitSimilarity(src, dst)), faceWidth_(std::max(1, faceWidth)), width_(width), height_(height) {
+    LandmarkMovement(const FaceLandmarks& src, const FaceLandmarks& dst, int32_t width, int32_t height)
+        : fit_(FitSimilarity(src, dst)),
+          faceWidth_(std::max(1, src.box.Width())),
+          width_(width),
+          height_(height) {
         for (int32_t k = 0; k < LandmarkCount; ++k) {
             const Complex s = AsComplex(src.points[static_cast<size_t>(k)]);
             landmarks_[static_cast<size_t>(k)] = s;
@@ -135,8 +137,7 @@ std::vector<Point32> MovedNodes(const std::vector<Point32>& lattice, const std::
 
 FaceMesh FaceMeshFor(const FaceLandmarks& src, const FaceLandmarks& dst, int32_t width, int32_t height) {
     FaceMesh mesh;
-    const int32_t faceWidth = src.box.Width();
-    const double step = std::max(1.0, faceWidth / double{MeshStepsPerFace});
+    const double step = std::max(1.0, src.box.Width() / double{MeshStepsPerFace});
     mesh.cols = LatticeCount(width, step);
     mesh.rows = LatticeCount(height, step);
     mesh.src = MeshLattice(width, height, mesh.cols, mesh.rows);
@@ -144,7 +145,7 @@ FaceMesh FaceMeshFor(const FaceLandmarks& src, const FaceLandmarks& dst, int32_t
         throw FaceError(FaceError::Kind::Unmatched, "the image is too small for a mesh; use --method field");
     }
 
-    const LandmarkMovement movement(src, dst, faceWidth, width, height);
+    const LandmarkMovement movement(src, dst, width, height);
     std::vector<Complex> moves(mesh.src.size(), Complex{0, 0});
     for (size_t k = 0; k < mesh.src.size(); ++k) moves[k] = movement.At(AsComplex(mesh.src[k]));
 
