@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "encode_frames.h"
 #include "media/encode_error.h"
 #include "media/media_error.h"
 #include "support/test_images.h"
@@ -63,9 +64,8 @@ TEST_P(FrameEncodersTest, RefusesToFinishWithoutFrames) {
 }
 
 void EncodeThreeFrames(OutputKind kind, OutputStream& stream) {
-    const auto encoder = MakeFrameEncoder(kind, stream, EncoderOptions{});
-    for (int i = 0; i < 3; ++i) encoder->AddFrame(test::SolidBitmap(64, 48, 128, 128, 128), 100);
-    encoder->Finish();
+    const Bitmap grey = test::SolidBitmap(64, 48, 128, 128, 128);
+    test::EncodeFrames(stream, kind, EncoderOptions{}, {grey, grey, grey}, {100, 100, 100});
 }
 
 // The stream's own error comes through the C libraries unchanged, wherever
