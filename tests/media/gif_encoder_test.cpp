@@ -8,7 +8,7 @@
 #include "encode_frames.h"
 #include "media/frame_encoders.h"
 #include "media/gif_quantizer.h"
-#include "read_back.h"
+#include "support/animation_decoder.h"
 #include "test_pictures.h"
 
 namespace kavrell {

@@ -2,7 +2,7 @@
 
 #include "encode_frames.h"
 #include "media/frame_encoders.h"
-#include "read_back.h"
+#include "support/animation_decoder.h"
 #include "test_pictures.h"
 
 namespace kavrell {
