@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "media/gif_encoder.h"
-#include "media/video_encoder.h"
+#include "media/video_module.h"
 #include "media/webp_encoder.h"
 
 namespace kavrell {

@@ -248,10 +248,8 @@ FrameList ReadPngDirectory(const std::string& path, const std::string& role, int
     if (names.empty()) throw MediaError(MediaError::Cause::BadInput, path, role, "holds no PNG frames");
     std::sort(names.begin(), names.end());
     FrameList frames;
-    for (const std::string& name : names) {
-        const int32_t index = frames.AppendImage(ReadImage((fs::path(path) / name).string(), role));
-        frames.SetImageDelayTime(index, delayMs);
-    }
+    for (const std::string& name : names)
+        frames.Append(ReadImage((fs::path(path) / name).string(), role), delayMs);
     return frames;
 }
 

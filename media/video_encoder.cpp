@@ -1,4 +1,4 @@
-#include "media/video_module.h"
+#include "media/video_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <memory>
-
-#include "media/frame_encoders.h"
-
-namespace kavrell {
+#include "media/frame_encoder.h"
+#include "media/output_stream.h"
 
 // A video written frame by frame through FFmpeg's libraries: for
 // OutputKind::Mp4 H.264 (libx264, CRF 18) in MP4, for OutputKind::WebM VP9
@@ -23,10 +20,7 @@ namespace kavrell {
 // file is written in one pass and browsers play it so (it is not moved to
 // the front, which would need reading the file back).
 //
-// The encoder comes from the video module (video_module.h), found beside
-// the file that holds this code (the program or the plug-in) or else where
-// the build put it; KAVRELL_VIDEO_MODULE names another file instead. Throws
-// EncodeError saying what to install when the module cannot be loaded.
-std::unique_ptr<FrameEncoder> MakeVideoEncoder(OutputStream& output, OutputKind kind);
-
-}  // namespace kavrell
+// This code is built as a module of its own, opened only when a video is
+// written (video_module.h). Its one export: a new encoder of kind (an
+// OutputKind, Mp4 or WebM) writing into output, which the caller owns.
+extern "C" kavrell::FrameEncoder* kavrell_new_video_encoder(kavrell::OutputStream* output, int kind);

@@ -1,13 +1,20 @@
 #pragma once
 
-#include "media/frame_encoder.h"
-#include "media/output_stream.h"
+#include <memory>
+
+#include "media/frame_encoders.h"
+
+namespace kavrell {
 
 // The video encoder (video_encoder.h) is built as a module of its own and
 // opened with dlopen only when a video is written: FFmpeg's libraries and
 // the codecs they pull in are over a hundred shared objects, which every
 // other run would map and relocate at its start.
+//
+// A new video encoder from the module, found beside the file that holds
+// this code (the program or the plug-in) or else where the build put it;
+// KAVRELL_VIDEO_MODULE names another file instead. Throws EncodeError saying
+// what to install when the module cannot be loaded.
+std::unique_ptr<FrameEncoder> MakeVideoEncoder(OutputStream& output, OutputKind kind);
 
-// The module's one export: a new encoder of kind (an OutputKind, Mp4 or
-// WebM) writing into output, which the caller owns.
-extern "C" kavrell::FrameEncoder* kavrell_new_video_encoder(kavrell::OutputStream* output, int kind);
+}  // namespace kavrell

@@ -1,79 +1,45 @@
 #include "animation_reader.h"
 
-#include <gif_lib.h>
-#include <webp/demux.h>
-
 #include <QDir>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "media/image_io.h"
+#include "support/animation_decoder.h"
+
 namespace kavrell::cli::test {
 
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
 Animation ReadGif(const std::string& path) {
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    if (!gif) throw std::runtime_error("cannot open GIF " + path + ": " + GifErrorString(error));
-    if (DGifSlurp(gif) != GIF_OK) {
-        const std::string message = GifErrorString(gif->Error);
-        DGifCloseFile(gif, &error);
-        throw std::runtime_error("cannot decode GIF " + path + ": " + message);
+    const kavrell::test::DecodedGif gif = kavrell::test::DecodeGif(ReadBytes(path));
+    Animation animation{.width = gif.width, .height = gif.height, .frames = {}, .delaysMs = {}};
+    for (size_t i = 0; i < gif.frames.size(); ++i) {
+        animation.frames.push_back(ToQImage(gif.frames[i]));
+        animation.delaysMs.push_back(gif.delaysCs[i] >= 0 ? gif.delaysCs[i] * 10 : -1);
     }
-    Animation animation;
-    animation.width = gif->SWidth;
-    animation.height = gif->SHeight;
-    QImage canvas(gif->SWidth, gif->SHeight, QImage::Format_RGB888);
-    canvas.fill(Qt::black);
-    for (int index = 0; index < gif->ImageCount; ++index) {
-        const SavedImage& image = gif->SavedImages[index];
-        const GifImageDesc& desc = image.ImageDesc;
-        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-        if (!map) throw std::runtime_error("GIF frame without a palette");
-        for (int y = 0; y < desc.Height; ++y) {
-            for (int x = 0; x < desc.Width; ++x) {
-                const GifColorType colour = map->Colors[image.RasterBits[y * desc.Width + x]];
-                canvas.setPixel(desc.Left + x, desc.Top + y, qRgb(colour.Red, colour.Green, colour.Blue));
-            }
-        }
-        animation.frames.push_back(canvas.copy());
-        GraphicsControlBlock control{};
-        animation.delaysMs.push_back(
-            DGifSavedExtensionToGCB(gif, index, &control) == GIF_OK ? control.DelayTime * 10 : -1);
-    }
-    DGifCloseFile(gif, &error);
     return animation;
 }
 
 Animation ReadWebP(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    WebPData data{bytes.data(), bytes.size()};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_RGBA;
-    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-    if (!decoder) throw std::runtime_error("cannot decode WebP " + path);
-    WebPAnimInfo info;
-    WebPAnimDecoderGetInfo(decoder, &info);
-    Animation animation;
-    animation.width = static_cast<int>(info.canvas_width);
-    animation.height = static_cast<int>(info.canvas_height);
+    const kavrell::test::DecodedWebP webp = kavrell::test::DecodeWebP(ReadBytes(path));
+    Animation animation{.width = webp.width, .height = webp.height, .frames = {}, .delaysMs = {}};
     int previousEnd = 0;
-    while (WebPAnimDecoderHasMoreFrames(decoder)) {
-        uint8_t* pixels = nullptr;
-        int end = 0;
-        if (!WebPAnimDecoderGetNext(decoder, &pixels, &end)) {
-            WebPAnimDecoderDelete(decoder);
-            throw std::runtime_error("cannot decode a WebP frame of " + path);
-        }
-        const QImage rgba(pixels, animation.width, animation.height, 4 * animation.width,
-                          QImage::Format_RGBA8888);
-        animation.frames.push_back(rgba.convertToFormat(QImage::Format_RGB888));
-        animation.delaysMs.push_back(end - previousEnd);
-        previousEnd = end;
+    for (size_t i = 0; i < webp.frames.size(); ++i) {
+        animation.frames.push_back(ToQImage(webp.frames[i]));
+        animation.delaysMs.push_back(webp.endsMs[i] - previousEnd);
+        previousEnd = webp.endsMs[i];
     }
-    WebPAnimDecoderDelete(decoder);
     return animation;
 }
 

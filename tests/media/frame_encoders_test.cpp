@@ -5,17 +5,13 @@
 #include <functional>
 #include <stdexcept>
 
+#include "encode_frames.h"
 #include "media/encode_error.h"
 #include "media/media_error.h"
+#include "support/test_images.h"
 
 namespace kavrell {
 namespace {
-
-Bitmap Grey(int32_t width, int32_t height) {
-    Bitmap picture(width, height);
-    for (int32_t y = 0; y < height; ++y) std::fill_n(picture.ScanLine(y), 3 * width, uint8_t{128});
-    return picture;
-}
 
 // A disk that fills up after a number of bytes.
 class FillingStream final : public OutputStream {
@@ -55,9 +51,9 @@ void ExpectError(const std::function<void()>& encode, const std::string& detail)
 TEST_P(FrameEncodersTest, RefusesAFrameOfAnotherSize) {
     MemoryOutputStream bytes;
     const auto encoder = MakeFrameEncoder(GetParam().kind, bytes, EncoderOptions{});
-    encoder->AddFrame(Grey(64, 48), 100);
+    encoder->AddFrame(test::SolidBitmap(64, 48, 128, 128, 128), 100);
     ExpectError<EncodeError>(
-        [&] { encoder->AddFrame(Grey(64, 47), 100); },
+        [&] { encoder->AddFrame(test::SolidBitmap(64, 47, 128, 128, 128), 100); },
         "frame 2 is 64 x 47 but the first is 64 x 48; an animation's frames must all have one size");
 }
 
@@ -68,9 +64,8 @@ TEST_P(FrameEncodersTest, RefusesToFinishWithoutFrames) {
 }
 
 void EncodeThreeFrames(OutputKind kind, OutputStream& stream) {
-    const auto encoder = MakeFrameEncoder(kind, stream, EncoderOptions{});
-    for (int i = 0; i < 3; ++i) encoder->AddFrame(Grey(64, 48), 100);
-    encoder->Finish();
+    const Bitmap grey = test::SolidBitmap(64, 48, 128, 128, 128);
+    test::EncodeFrames(stream, kind, EncoderOptions{}, {grey, grey, grey}, {100, 100, 100});
 }
 
 // The stream's own error comes through the C libraries unchanged, wherever

@@ -5,9 +5,10 @@
 
 #include <set>
 
+#include "encode_frames.h"
 #include "media/frame_encoders.h"
 #include "media/gif_quantizer.h"
-#include "read_back.h"
+#include "support/animation_decoder.h"
 #include "test_pictures.h"
 
 namespace kavrell {
@@ -15,20 +16,11 @@ namespace {
 
 using test::Psnr;
 
-// Frames of a morph between two photographs: the ends and three cross-dissolves.
-std::vector<Bitmap> MorphFrames() {
-    const Bitmap cat = test::LoadPhoto("chelsea");
-    const Bitmap cup = test::LoadPhoto("coffee");
-    return {cat, test::Blend(cat, cup, 0.25), test::Blend(cat, cup, 0.5), test::Blend(cat, cup, 0.75), cup};
-}
-
 test::DecodedGif EncodeGif(const std::vector<Bitmap>& frames, const std::vector<int32_t>& delaysMs,
                            Dither dither) {
     MemoryOutputStream bytes;
-    const auto encoder =
-        MakeFrameEncoder(OutputKind::Gif, bytes, EncoderOptions{.dither = dither, .webpQuality = {}});
-    for (size_t i = 0; i < frames.size(); ++i) encoder->AddFrame(frames[i], delaysMs[i]);
-    encoder->Finish();
+    test::EncodeFrames(bytes, OutputKind::Gif, EncoderOptions{.dither = dither, .webpQuality = {}}, frames,
+                       delaysMs);
     return test::DecodeGif(bytes.Bytes());
 }
 
@@ -72,7 +64,7 @@ class GifPhotoTest : public ::testing::TestWithParam<PsnrCase> {};
 // Every frame of a photo morph keeps its colours: at least the figure
 // measured with libimagequant, and well above giflib's own quantiser.
 TEST_P(GifPhotoTest, EachFrameIsCloseToTheTrueFrame) {
-    const std::vector<Bitmap> frames = MorphFrames();
+    const std::vector<Bitmap> frames = test::PhotoMorph(5);
     const test::DecodedGif gif =
         EncodeGif(frames, std::vector<int32_t>(frames.size(), 100), GetParam().dither);
     ASSERT_EQ(gif.frames.size(), frames.size());
@@ -167,7 +159,7 @@ class GifThreadsTest : public ::testing::TestWithParam<DitherCase> {};
 // Quantised on several threads at once, the frames make the same file as on
 // one, and each frame is the one quantised alone on this thread, in place.
 TEST_P(GifThreadsTest, FileIsTheSameOnAnyNumberOfThreads) {
-    const std::vector<Bitmap> frames = MorphFrames();
+    const std::vector<Bitmap> frames = test::PhotoMorph(5);
     const Dither dither = GetParam().dither;
     const std::vector<uint8_t> oneThread = EncodeThroughOnePicture(frames, dither, 1);
     EXPECT_EQ(EncodeThroughOnePicture(frames, dither, 3), oneThread);

@@ -38,6 +38,16 @@ Bitmap Blend(const Bitmap& a, const Bitmap& b, double t) {
     return blend;
 }
 
+std::vector<Bitmap> MorphFrames(const Bitmap& a, const Bitmap& b, size_t count) {
+    std::vector<Bitmap> frames;
+    for (size_t i = 0; i < count; ++i) frames.push_back(Blend(a, b, static_cast<double>(i) / (count - 1)));
+    return frames;
+}
+
+std::vector<Bitmap> PhotoMorph(size_t count) {
+    return MorphFrames(LoadPhoto("chelsea"), LoadPhoto("coffee"), count);
+}
+
 Bitmap Crop(const Bitmap& picture, int32_t width, int32_t height) {
     Bitmap part(width, height);
     for (int32_t y = 0; y < height; ++y)

@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "encode_frames.h"
 #include "media/frame_encoders.h"
 #include "read_back.h"
 #include "test_pictures.h"
@@ -26,14 +27,9 @@ TEST_P(VideoEncoderTest, ReadsBackFramesSizeAndTiming) {
     const Bitmap cat = test::Crop(test::LoadPhoto("chelsea"), 239, 159);
     const Bitmap cup = test::Crop(test::LoadPhoto("coffee"), 239, 159);
     const std::vector<int32_t> delaysMs = {40, 80, 40, 120, 60, 100};
-    std::vector<Bitmap> frames;
-    for (size_t i = 0; i < delaysMs.size(); ++i) {
-        frames.push_back(test::Blend(cat, cup, static_cast<double>(i) / (delaysMs.size() - 1)));
-    }
+    const std::vector<Bitmap> frames = test::MorphFrames(cat, cup, delaysMs.size());
     MemoryOutputStream bytes;
-    const auto encoder = MakeFrameEncoder(GetParam().kind, bytes, EncoderOptions{});
-    for (size_t i = 0; i < frames.size(); ++i) encoder->AddFrame(frames[i], delaysMs[i]);
-    encoder->Finish();
+    test::EncodeFrames(bytes, GetParam().kind, EncoderOptions{}, frames, delaysMs);
 
     const test::DecodedVideo video = test::DecodeVideo(bytes.Bytes());
     EXPECT_STREQ(video.codec, GetParam().codec);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "encode_frames.h"
 #include "media/frame_encoders.h"
-#include "read_back.h"
+#include "support/animation_decoder.h"
 #include "test_pictures.h"
 
 namespace kavrell {
@@ -15,23 +16,15 @@ struct Encoded {
 Encoded EncodeWebP(const std::vector<Bitmap>& frames, const std::vector<int32_t>& delaysMs,
                    std::optional<int> quality) {
     MemoryOutputStream bytes;
-    const auto encoder = MakeFrameEncoder(OutputKind::WebP, bytes,
-                                          EncoderOptions{.dither = Dither::None, .webpQuality = quality});
-    for (size_t i = 0; i < frames.size(); ++i) encoder->AddFrame(frames[i], delaysMs[i]);
-    encoder->Finish();
+    test::EncodeFrames(bytes, OutputKind::WebP,
+                       EncoderOptions{.dither = Dither::None, .webpQuality = quality}, frames, delaysMs);
     return {bytes.Bytes().size(), test::DecodeWebP(bytes.Bytes())};
-}
-
-std::vector<Bitmap> MorphFrames() {
-    const Bitmap cat = test::LoadPhoto("chelsea");
-    const Bitmap cup = test::LoadPhoto("coffee");
-    return {cat, test::Blend(cat, cup, 0.5), cup};
 }
 
 // Lossless (the default) gives every frame back exactly, each ending at
 // the sum of the delays so far.
 TEST(WebPEncoderTest, LosslessFramesAreExact) {
-    const std::vector<Bitmap> frames = MorphFrames();
+    const std::vector<Bitmap> frames = test::PhotoMorph(3);
     const Encoded encoded = EncodeWebP(frames, {40, 120, 70}, std::nullopt);
     ASSERT_EQ(encoded.webp.frames.size(), frames.size());
     for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(encoded.webp.frames[i], frames[i]) << "frame " << i;
@@ -40,7 +33,7 @@ TEST(WebPEncoderTest, LosslessFramesAreExact) {
 
 // A quality makes it lossy: a smaller file whose frames stay close.
 TEST(WebPEncoderTest, QualityGivesASmallerFileOfCloseFrames) {
-    const std::vector<Bitmap> frames = MorphFrames();
+    const std::vector<Bitmap> frames = test::PhotoMorph(3);
     const Encoded lossless = EncodeWebP(frames, {100, 100, 100}, std::nullopt);
     const Encoded lossy = EncodeWebP(frames, {100, 100, 100}, 75);
     EXPECT_LT(lossy.size, lossless.size / 3);
