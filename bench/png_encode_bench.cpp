@@ -1,8 +1,13 @@
 // PNG frames at several lossless compression settings: time per frame and
-// the size ("bytes"), on a 1080p gradient with grain.
+// the size ("bytes"), on the image named by KAVRELL_BENCH_FRAME (a morph
+// frame written by bench/run-benchmarks.sh) or, without it, on a 1080p
+// gradient with grain.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
+#include "media/image_io.h"
 #include "media/png_encoder.h"
 
 namespace kavrell {
@@ -23,7 +28,10 @@ Bitmap GrainyGradient() {
 }
 
 const Bitmap& Frame() {
-    static const Bitmap frame = GrainyGradient();
+    static const Bitmap frame = [] {
+        const char* path = std::getenv("KAVRELL_BENCH_FRAME");
+        return path ? ReadImage(path, "frame") : GrainyGradient();
+    }();
     return frame;
 }
 
