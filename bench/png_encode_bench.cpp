@@ -1,7 +1,7 @@
 // PNG frames at several lossless compression settings: time per frame and
 // the size ("bytes"), on the image named by KAVRELL_BENCH_FRAME (a morph
-// frame written by bench/run-benchmarks.sh) or, without it, on a 1080p
-// gradient with grain.
+// frame, for instance one that kavrell-morph -o DIR wrote) or, without it,
+// on a 1080p gradient with grain.
 
 #include <benchmark/benchmark.h>
 
