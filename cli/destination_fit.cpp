@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "cli/cli_error.h"
 #include "platform/image_processor.h"
@@ -96,6 +97,14 @@ Bitmap FitDestination(const Bitmap& source, Bitmap destination, std::optional<De
         return Cropped(destination, source);
     }
     return destination;
+}
+
+ImagePair ReadFittedPair(const std::string& sourcePath, const std::optional<std::string>& destinationPath,
+                         std::optional<DestinationFit> fit) {
+    ImagePair pair = ReadImagePair(sourcePath, destinationPath);
+    if (pair.destination)
+        pair.destination = FitDestination(pair.source, std::move(*pair.destination), fit, *destinationPath);
+    return pair;
 }
 
 }  // namespace kavrell::cli

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "media/image_pair.h"
 #include "platform/bitmap.h"
 
 namespace kavrell::cli {
@@ -29,5 +30,10 @@ bool SameAspectRatio(int32_t sourceWidth, int32_t sourceHeight, int32_t width, i
 // CliError (status 2) on path that names both sizes and --fit.
 Bitmap FitDestination(const Bitmap& source, Bitmap destination, std::optional<DestinationFit> fit,
                       const std::string& path);
+
+// SOURCE and DESTINATION read as ReadImagePair does, the destination then
+// fitted by FitDestination.
+ImagePair ReadFittedPair(const std::string& sourcePath, const std::optional<std::string>& destinationPath,
+                         std::optional<DestinationFit> fit);
 
 }  // namespace kavrell::cli

@@ -12,7 +12,6 @@
 #include "cli/project_input.h"
 #include "cli/project_placement.h"
 #include "media/image_io.h"
-#include "media/image_pair.h"
 #include "media/output_files.h"
 #include "media/png_encoder.h"
 #include "morph/editor_model.h"
@@ -176,9 +175,7 @@ void WritePng(const std::string& path, const Bitmap& image) {
 int RunDraw(const DrawOptions& options) {
     const std::unique_ptr<QGuiApplication> application = GuiApplication();
 
-    auto [source, destination] = ReadImagePair(options.source, options.destination);
-    if (destination)
-        destination = FitDestination(source, std::move(*destination), options.fit, *options.destination);
+    auto [source, destination] = ReadFittedPair(options.source, options.destination, options.fit);
     const Project project = LoadProjectFile(options.project, source.Width(), source.Height());
     const bool mesh = project.method == WarpMethod::Mesh;
     if (mesh ? !project.mesh : !project.field) {

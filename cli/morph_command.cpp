@@ -22,7 +22,6 @@
 #include "cli/success_line.h"
 #include "engine/frame_schedule.h"
 #include "media/frame_output.h"
-#include "media/image_pair.h"
 #include "media/output_files.h"
 #include "morph/editor_model.h"
 #include "morph/messages.h"
@@ -93,10 +92,8 @@ int RunMorph(const MorphOptions& options) {
     OutputKind kind;
     {
         // The images read live only until the editor has its own copies.
-        auto [source, destination] = ReadImagePair(options.source, options.destination);
         // A destination of another aspect ratio is fitted as --fit says, or refused.
-        if (destination)
-            destination = FitDestination(source, std::move(*destination), options.fit, *options.destination);
+        auto [source, destination] = ReadFittedPair(options.source, options.destination, options.fit);
         project = LoadProjectFile(options.project, source.Width(), source.Height());
         kind = OutputKindFor(options.output);
         if (options.encoder.webpQuality && kind != OutputKind::WebP) {
