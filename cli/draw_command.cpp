@@ -188,9 +188,7 @@ int RunDraw(const DrawOptions& options) {
     // The editor places the points and sizes the destination, as in a run.
     EditorModel editor;
     editor.Show(source, destination ? &*destination : nullptr);
-    if (project.mesh) PlaceMesh(editor, *project.mesh);
-    if (project.field) DrawField(editor, *project.field);
-    editor.CommonButtonsClick(mesh ? TagMesh : TagField);
+    PlaceProject(editor, project);
     const WarpObjStru& warp = *editor.Warp();
 
     const fs::path directory(options.output);

@@ -104,9 +104,7 @@ int RunMorph(const MorphOptions& options) {
         CheckOutput(options.output, kind, options.force);
         editor.Show(source, destination ? &*destination : nullptr);
     }
-    if (project.mesh) PlaceMesh(editor, *project.mesh);
-    if (project.field) DrawField(editor, *project.field);
-    editor.CommonButtonsClick(project.method == WarpMethod::Mesh ? TagMesh : TagField);
+    PlaceProject(editor, project);
 
     // The controls "Execute morphing" and "Morph preview" read.
     editor.SetLinear(project.interpolation == Interpolation::Linear);
