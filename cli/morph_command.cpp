@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -63,6 +64,12 @@ int32_t FramesOfRun(int32_t frameCount, bool warpOnly) {
     return static_cast<int32_t>(FrameSchedule(frameCount, warpOnly).size()) + (warpOnly ? 1 : 2);
 }
 
+// The threads that encode PNG frames at once: one per core, at most this many.
+constexpr int32_t kMaxPngWorkers = 4;
+int32_t PngWorkers() {
+    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kMaxPngWorkers);
+}
+
 void PrintSummary(int32_t frames, const MorphSession& session, bool completed) {
     const nlohmann::ordered_json summary = {
         {"frames", frames},
@@ -76,12 +83,6 @@ void PrintSummary(int32_t frames, const MorphSession& session, bool completed) {
 }
 
 }  // namespace
-
-int32_t PngWorkers() {
-    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kMaxPngWorkers);
-}
-
-int32_t FramesInFlight(OutputKind kind) { return (kind == OutputKind::PngDirectory ? PngWorkers() : 1) + 2; }
 
 int RunMorph(const MorphOptions& options) {
     const auto started = std::chrono::steady_clock::now();
@@ -117,9 +118,12 @@ int RunMorph(const MorphOptions& options) {
     // The bar counts frames written; the last step is the output's completion.
     ProgressBar bar(stderr, !options.quiet && isatty(STDERR_FILENO));
     const int32_t steps = FramesOfRun(editor.FrameCount(), editor.Warp()->warpOnly) + 1;
+    // The frames held at once besides the working images: one per encoding
+    // thread and two waiting for one, whatever the frame count.
+    const int32_t workers = output->TakesFramesInParallel() ? PngWorkers() : 1;
     FramePipeline pipeline([&output](int32_t index, const Bitmap& frame,
                                      int32_t delayMs) { output->Write(index, frame, delayMs); },
-                           output->TakesFramesInParallel() ? PngWorkers() : 1, FramesInFlight(kind));
+                           workers, workers + 2);
     pipeline.SetWrittenListener([&bar, steps](int32_t written) { bar.Show(written * 100 / steps); });
     // The bar appears when the generation starts, after the editor's checks.
     editor.SetBusyListener([&bar](bool busy) {
