@@ -89,11 +89,7 @@ Project LoadProject(const std::string& path, const std::string& text, const Bitm
                            std::to_string(source.Width()) + " x " + std::to_string(source.Height()) +
                            "; open the project with images of its size");
     }
-    try {
-        return ParseProject(text, source.Width(), source.Height());
-    } catch (const ProjectError& error) {
-        throw CliError(kExitBadInput, path, error.field(), error.what());
-    }
+    return ParseProjectAt(path, text, source.Width(), source.Height());
 }
 
 // Shows the window modally until it closes; answers the project as it then
