@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,12 +15,6 @@ enum class DestinationFit {
     Pad,      // scaled to fit inside the source's size, centred on black bars
     Crop,     // its centre cut to the source's aspect ratio, then resampled
 };
-
-// True when an image of width x height has the aspect ratio of one of
-// sourceWidth x sourceHeight within one pixel: scaled to the source's width,
-// its height differs from the source's by at most one pixel, or scaled to
-// the source's height, its width does.
-bool SameAspectRatio(int32_t sourceWidth, int32_t sourceHeight, int32_t width, int32_t height);
 
 // The destination as the editor is to receive it (the editor resamples it to
 // the source's size): unchanged when its aspect ratio is the source's or fit
