@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "morph/mesh_lattice.h"
+
 namespace {
 
 using nlohmann::json;
@@ -38,13 +40,6 @@ bool WriteGrainyFrame(const QString& from, const QString& to, int width, int hei
     return image.save(to, "png");
 }
 
-// The coordinate of node k of the regular mesh of count interior nodes over
-// a side, as the editor's "Create mesh" lays it: steps of side / (count + 1)
-// rounded up, the far border on side - 1.
-int Lattice(int k, int count, int side) {
-    return k == count + 1 ? side - 1 : k * ((side + count) / (count + 1));
-}
-
 json MeshProject(int width, int height, int side) {
     json src = json::array(), dst = json::array();
     const double cellX = static_cast<double>(width) / (side + 1),
@@ -52,7 +47,8 @@ json MeshProject(int width, int height, int side) {
     for (int c = 0; c <= side + 1; ++c) {
         json srcColumn = json::array(), dstColumn = json::array();
         for (int r = 0; r <= side + 1; ++r) {
-            const int x = Lattice(c, side, width), y = Lattice(r, side, height);
+            // The regular mesh as the editor's "Create mesh" lays it.
+            const auto [x, y] = kavrell::LatticeNode(width, height, side, side, c, r);
             srcColumn.push_back({x, y});
             const bool interior = c > 0 && c <= side && r > 0 && r <= side;
             // A swirl of at most a quarter cell keeps every column and row in order.

@@ -12,7 +12,6 @@
 #include "cli/project_input.h"
 #include "cli/project_placement.h"
 #include "media/image_io.h"
-#include "media/image_pair.h"
 #include "media/output_files.h"
 #include "media/png_encoder.h"
 #include "morph/editor_model.h"
@@ -176,9 +175,7 @@ void WritePng(const std::string& path, const Bitmap& image) {
 int RunDraw(const DrawOptions& options) {
     const std::unique_ptr<QGuiApplication> application = GuiApplication();
 
-    auto [source, destination] = ReadImagePair(options.source, options.destination);
-    if (destination)
-        destination = FitDestination(source, std::move(*destination), options.fit, *options.destination);
+    auto [source, destination] = ReadFittedPair(options.source, options.destination, options.fit);
     const Project project = LoadProjectFile(options.project, source.Width(), source.Height());
     const bool mesh = project.method == WarpMethod::Mesh;
     if (mesh ? !project.mesh : !project.field) {
@@ -191,9 +188,7 @@ int RunDraw(const DrawOptions& options) {
     // The editor places the points and sizes the destination, as in a run.
     EditorModel editor;
     editor.Show(source, destination ? &*destination : nullptr);
-    if (project.mesh) PlaceMesh(editor, *project.mesh);
-    if (project.field) DrawField(editor, *project.field);
-    editor.CommonButtonsClick(mesh ? TagMesh : TagField);
+    PlaceProject(editor, project);
     const WarpObjStru& warp = *editor.Warp();
 
     const fs::path directory(options.output);

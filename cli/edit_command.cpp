@@ -17,7 +17,6 @@
 #include "cli/project_input.h"
 #include "cli/project_writer.h"
 #include "media/frame_output.h"
-#include "media/image_pair.h"
 #include "message_dialogs.h"
 #include "platform/message_service.h"
 
@@ -90,11 +89,7 @@ Project LoadProject(const std::string& path, const std::string& text, const Bitm
                            std::to_string(source.Width()) + " x " + std::to_string(source.Height()) +
                            "; open the project with images of its size");
     }
-    try {
-        return ParseProject(text, source.Width(), source.Height());
-    } catch (const ProjectError& error) {
-        throw CliError(kExitBadInput, path, error.field(), error.what());
-    }
+    return ParseProjectAt(path, text, source.Width(), source.Height());
 }
 
 // Shows the window modally until it closes; answers the project as it then
@@ -117,10 +112,8 @@ int RunEdit(const EditOptions& options, std::ostream& out) {
     const std::unique_ptr<QApplication> application = WidgetApplication();
 
     // Everything is read and checked before the window opens.
-    auto [source, destination] = ReadImagePair(options.source, options.destination);
     // A destination of another aspect ratio is fitted as --fit says, or refused.
-    if (destination)
-        destination = FitDestination(source, std::move(*destination), options.fit, *options.destination);
+    auto [source, destination] = ReadFittedPair(options.source, options.destination, options.fit);
     const std::optional<std::string> text = ReadExistingProject(options.project);
     const Project project = text ? LoadProject(options.project, *text, source) : Project{};
     CheckOutputLocation(options.project, OutputKind::Gif);

@@ -8,7 +8,6 @@
 #include "cli/face_init.h"
 #include "cli/output_check.h"
 #include "cli/project_writer.h"
-#include "media/image_pair.h"
 #include "media/output_files.h"
 #include "morph/editor_model.h"
 
@@ -79,9 +78,7 @@ void CheckProjectOutput(const std::string& path, bool force) {
 }  // namespace
 
 int RunInit(const InitOptions& options) {
-    auto [source, destination] = ReadImagePair(options.source, options.destination);
-    if (destination)
-        destination = FitDestination(source, std::move(*destination), options.fit, *options.destination);
+    auto [source, destination] = ReadFittedPair(options.source, options.destination, options.fit);
     if (options.output) CheckProjectOutput(*options.output, options.force);
 
     const std::string text =

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -22,7 +23,6 @@
 #include "cli/success_line.h"
 #include "engine/frame_schedule.h"
 #include "media/frame_output.h"
-#include "media/image_pair.h"
 #include "media/output_files.h"
 #include "morph/editor_model.h"
 #include "morph/messages.h"
@@ -64,6 +64,12 @@ int32_t FramesOfRun(int32_t frameCount, bool warpOnly) {
     return static_cast<int32_t>(FrameSchedule(frameCount, warpOnly).size()) + (warpOnly ? 1 : 2);
 }
 
+// The threads that encode PNG frames at once: one per core, at most this many.
+constexpr int32_t kMaxPngWorkers = 4;
+int32_t PngWorkers() {
+    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kMaxPngWorkers);
+}
+
 void PrintSummary(int32_t frames, const MorphSession& session, bool completed) {
     const nlohmann::ordered_json summary = {
         {"frames", frames},
@@ -78,12 +84,6 @@ void PrintSummary(int32_t frames, const MorphSession& session, bool completed) {
 
 }  // namespace
 
-int32_t PngWorkers() {
-    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kMaxPngWorkers);
-}
-
-int32_t FramesInFlight(OutputKind kind) { return (kind == OutputKind::PngDirectory ? PngWorkers() : 1) + 2; }
-
 int RunMorph(const MorphOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     // Everything is read and checked before anything is generated or written.
@@ -93,10 +93,8 @@ int RunMorph(const MorphOptions& options) {
     OutputKind kind;
     {
         // The images read live only until the editor has its own copies.
-        auto [source, destination] = ReadImagePair(options.source, options.destination);
         // A destination of another aspect ratio is fitted as --fit says, or refused.
-        if (destination)
-            destination = FitDestination(source, std::move(*destination), options.fit, *options.destination);
+        auto [source, destination] = ReadFittedPair(options.source, options.destination, options.fit);
         project = LoadProjectFile(options.project, source.Width(), source.Height());
         kind = OutputKindFor(options.output);
         if (options.encoder.webpQuality && kind != OutputKind::WebP) {
@@ -107,9 +105,7 @@ int RunMorph(const MorphOptions& options) {
         CheckOutput(options.output, kind, options.force);
         editor.Show(source, destination ? &*destination : nullptr);
     }
-    if (project.mesh) PlaceMesh(editor, *project.mesh);
-    if (project.field) DrawField(editor, *project.field);
-    editor.CommonButtonsClick(project.method == WarpMethod::Mesh ? TagMesh : TagField);
+    PlaceProject(editor, project);
 
     // The controls "Execute morphing" and "Morph preview" read.
     editor.SetLinear(project.interpolation == Interpolation::Linear);
@@ -122,9 +118,12 @@ int RunMorph(const MorphOptions& options) {
     // The bar counts frames written; the last step is the output's completion.
     ProgressBar bar(stderr, !options.quiet && isatty(STDERR_FILENO));
     const int32_t steps = FramesOfRun(editor.FrameCount(), editor.Warp()->warpOnly) + 1;
+    // The frames held at once besides the working images: one per encoding
+    // thread and two waiting for one, whatever the frame count.
+    const int32_t workers = output->TakesFramesInParallel() ? PngWorkers() : 1;
     FramePipeline pipeline([&output](int32_t index, const Bitmap& frame,
                                      int32_t delayMs) { output->Write(index, frame, delayMs); },
-                           output->TakesFramesInParallel() ? PngWorkers() : 1, FramesInFlight(kind));
+                           workers, workers + 2);
     pipeline.SetWrittenListener([&bar, steps](int32_t written) { bar.Show(written * 100 / steps); });
     // The bar appears when the generation starts, after the editor's checks.
     editor.SetBusyListener([&bar](bool busy) {

@@ -15,13 +15,16 @@ std::string ReadProjectText(const std::string& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-Project LoadProjectFile(const std::string& path, int32_t width, int32_t height) {
-    const std::string text = ReadProjectText(path);
+Project ParseProjectAt(const std::string& path, const std::string& text, int32_t width, int32_t height) {
     try {
         return ParseProject(text, width, height);
     } catch (const ProjectError& error) {
         throw CliError(kExitBadInput, path, error.field(), error.what());
     }
+}
+
+Project LoadProjectFile(const std::string& path, int32_t width, int32_t height) {
+    return ParseProjectAt(path, ReadProjectText(path), width, height);
 }
 
 }  // namespace kavrell::cli

@@ -77,4 +77,10 @@ void DrawField(EditorModel& model, const FieldProject& field) {
     }
 }
 
+void PlaceProject(EditorModel& model, const Project& project) {
+    if (project.mesh) PlaceMesh(model, *project.mesh);
+    if (project.field) DrawField(model, *project.field);
+    model.CommonButtonsClick(project.method == WarpMethod::Mesh ? TagMesh : TagField);
+}
+
 }  // namespace kavrell::cli

@@ -18,4 +18,7 @@ void PlaceMesh(EditorModel& model, const MeshProject& mesh);
 // place.
 void DrawField(EditorModel& model, const FieldProject& field);
 
+// Places the project's mesh and field as above, then selects its method.
+void PlaceProject(EditorModel& model, const Project& project);
+
 }  // namespace kavrell::cli

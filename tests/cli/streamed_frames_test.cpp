@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
-#include "cli/project_file.h"
+#include "cli/project_input.h"
 #include "cli/project_placement.h"
 #include "cli_fixture.h"
 #include "media/image_io.h"
@@ -20,25 +18,16 @@
 namespace kavrell::cli::test {
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The sequence of the editor model, generated in this process into its list.
 FrameList GenerateInProcess(const std::string& projectPath, const std::string& sourcePath,
                             const std::string& destinationPath, bool preview) {
     InstallDialogHandler([](const DialogRequest&) { return DialogResult::Ok; });
     const Bitmap source = ReadImage(sourcePath, "SOURCE");
     const Bitmap destination = ReadImage(destinationPath, "DESTINATION");
-    const Project project = ParseProject(Slurp(projectPath), source.Width(), source.Height());
+    const Project project = LoadProjectFile(projectPath, source.Width(), source.Height());
     EditorModel editor;
     editor.Show(source, &destination);
-    if (project.mesh) PlaceMesh(editor, *project.mesh);
-    if (project.field) DrawField(editor, *project.field);
-    editor.CommonButtonsClick(project.method == WarpMethod::Mesh ? TagMesh : TagField);
+    PlaceProject(editor, project);
     editor.SetLinear(project.interpolation == Interpolation::Linear);
     editor.SetFrameCount(project.frames);
     editor.SetDelay(project.delay);
